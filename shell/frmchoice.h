@@ -1,0 +1,20 @@
+#pragma once
+// The menu window "KV Menu": the start-up window, from which the five tool
+// windows open.
+
+#include <string_view>
+
+#include "toolkit/toolkit.h"
+
+namespace milvane::shell {
+
+inline constexpr std::string_view kApplicationTitle = "Milvane v1.04";
+inline constexpr std::string_view kAboutText =
+    "Milvane3 ver. 1.04 32 bit.  Copyright (c) Wendral Tuning. All rights reserved.";
+
+extern const toolkit::WindowDef kChoiceWindow;
+
+// The menu window's form: Load runs the placement rule; no Unload handler.
+toolkit::Form choiceForm();
+
+}  // namespace milvane::shell

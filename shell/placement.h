@@ -1,0 +1,25 @@
+#pragma once
+// The window placement rule that every window runs when it loads: a window
+// too tall for the screen is maximized, any other is centred.
+
+#include "toolkit/toolkit.h"
+
+namespace milvane::shell {
+
+struct Placement {
+  bool maximize = false;
+  float top = 0;   // when centred
+  float left = 0;
+};
+
+// Pure form of the rule, in twips and single precision: maximize when the
+// window's outer height plus 100 is greater than the screen height (equal is
+// not greater); otherwise centre, with a negative left for a window wider
+// than the screen, since only the height is tested.
+Placement placementFor(float screenHeight, float screenWidth, float windowHeight, float windowWidth);
+
+// Applies the rule to a loading window: maximized with top and left as
+// designed, or top then left set to the centred position.
+void placeWindow(toolkit::Toolkit& toolkit, toolkit::Window& window);
+
+}  // namespace milvane::shell
