@@ -150,11 +150,3 @@ TEST_F(QtBinding, TextsAndOptionsGoThroughTheWidgets) {
 
 }  // namespace
 }  // namespace milvane::toolkit
-
-int main(int argc, char** argv) {
-  // Offscreen unless told otherwise, also when ctest lists the tests.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

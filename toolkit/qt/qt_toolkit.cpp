@@ -1,5 +1,6 @@
 #include "toolkit/qt/qt_toolkit.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <cmath>
@@ -50,25 +52,26 @@ QFont fontFor(Font font, Font windowFont) {
   return f;
 }
 
-// The room a caption needs beside what the style draws around it.
-QSize captionRoom(QWidget* w) {
+// The rectangle the style leaves for a caption inside its control.
+QRect captionArea(QWidget* w) {
   QStyle* style = w->style();
-  if (qobject_cast<QRadioButton*>(w))
-    return {style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-                style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w) + 2,
-            0};
-  if (qobject_cast<QPushButton*>(w))
-    return {2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) + 4, 4};
-  if (qobject_cast<QGroupBox*>(w)) return {16, 0};
-  return {0, 0};
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.rect = b->rect();
+    const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+    return style->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents,
+                                 &option, w);
+  }
+  if (qobject_cast<QGroupBox*>(w)) return w->rect().adjusted(8, 0, -8, 0);
+  return w->rect();
 }
 
 // Whether the caption, laid out in the widget's font with word wrap for
 // labels, fits the widget's rectangle.
 bool captionFits(QWidget* w, const QString& caption, const QFont& font) {
   const QFontMetrics metrics(font);
-  const QSize room = captionRoom(w);
-  const QSize avail = w->size() - room;
+  const QSize avail = captionArea(w).size();
   if (qobject_cast<QLabel*>(w)) {
     const QRect r = metrics.boundingRect(QRect(0, 0, avail.width(), 100000),
                                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, caption);

@@ -1,0 +1,1 @@
+#include "calc/displacement.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+namespace milvane::calc {}  // namespace milvane::calc

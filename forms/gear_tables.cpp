@@ -1,0 +1,1 @@
+#include "forms/gear_tables.h"
