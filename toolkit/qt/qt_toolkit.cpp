@@ -442,8 +442,17 @@ std::shared_ptr<Window> QtToolkit::createWindow(const WindowDef& definition) {
   return std::make_shared<QtWindow>(definition, *this);
 }
 
-int QtToolkit::runEventLoop() { return QApplication::exec(); }
+int QtToolkit::runEventLoop() {
+  running_ = true;
+  const int status = QApplication::exec();
+  running_ = false;
+  return status;
+}
 
-void QtToolkit::quitEventLoop() { QCoreApplication::exit(0); }
+void QtToolkit::quitEventLoop() {
+  // Only the loop that run() entered is told to quit: Qt's exit() would
+  // otherwise make every later event loop, a modal box's too, return at once.
+  if (running_) QCoreApplication::exit(0);
+}
 
 }  // namespace milvane::toolkit

@@ -86,6 +86,7 @@ class QtToolkit : public Toolkit {
   // last reported them; used for the outer size of a window not yet shown.
   int decorationWidth_ = 0;
   int decorationHeight_ = 0;
+  bool running_ = false;  // inside run()'s event loop
 };
 
 // Twips to device-independent pixels and back.
