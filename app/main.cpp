@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("milvane3"));
   QApplication::setOrganizationName(QStringLiteral("Wendral Tuning"));
   QApplication::setApplicationVersion(QStringLiteral(MILVANE_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.wendraltuning.milvane3"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/milvane3.svg")));
 
   milvane::toolkit::QtToolkit toolkit(application);
