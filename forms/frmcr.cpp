@@ -1,6 +1,8 @@
 #include "forms/frmcr.h"
 
+#include "calc/compression.h"
 #include "calc/number.h"
+#include "forms/calculate.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -9,9 +11,53 @@ namespace {
 
 using namespace toolkit;
 
+constexpr ControlDef kControls[] = {
+    frame("Frame1", "", {120, 0, 2895, 2055}).describedAs("Title"),
+    label("Label9", "KV Compression Ratio", {240, 360, 2535, 1575})
+        .in("Frame1")
+        .withFont(18, FontStyle::BoldItalic),
+    frame("Frame2", "Units (bore/stroke)", {240, 2280, 2655, 1215}),
+    optionButton("optmm", "  Milimeters (mm.)", {240, 240, 2055, 375}).in("Frame2").selectedAtStart(),
+    optionButton("optin", "  Inches (in.)", {240, 600, 2055, 375}).in("Frame2"),
+    label("Label4", "Bore ", {3360, 120, 1095, 375}).naming("txtbore1"),
+    textBox("txtbore1", {4680, 120, 1575, 375}),
+    label("Label5", "Stroke", {3360, 960, 975, 255}).naming("txtstroke1"),
+    textBox("txtstroke1", {4680, 960, 1575, 360}),
+    label("Label6", "Combustion Chamber Volume (cc)", {3240, 1680, 1215, 855}).naming("txtccv"),
+    textBox("txtccv", {4680, 1800, 1575, 375}),
+    label("Label7", "Head Gasket Volume (cc)", {3240, 2640, 1335, 735}).naming("txthgv"),
+    textBox("txthgv", {4680, 2640, 1575, 375}),
+    label("Label8", "Deck Height Volume (cc)", {3240, 3480, 1335, 615}).naming("txtdhv"),
+    textBox("txtdhv", {4680, 3480, 1575, 375}),
+    pushButton("cmdcalc", "Calculate", {360, 3720, 2535, 735}),
+    label("Label2", "Compression        Ratio", {720, 4680, 1215, 615}).naming("txtcr"),
+    textBox("txtcr", {2400, 4680, 2415, 735}).withColours(0xE0E0E0, 0xFF0000).withFont(18),
+    // Reads the result as a ratio to one.
+    label("Label1", " : 1", {5160, 4680, 735, 615}).withFont(24, FontStyle::Bold),
+};
+
 constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 
+constexpr std::string_view kFocusOrder[] = {"txtbore1", "txtstroke1", "txtccv", "txthgv", "txtdhv",
+                                            "cmdcalc",  "txtcr",      "optmm",  "optin"};
+
+constexpr std::string_view kRequired[] = {"txtbore1", "txtstroke1", "txtccv", "txthgv", "txtdhv"};
+
 void frmcr_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
+
+// One result, written last: every failure leaves txtcr as it was.
+void cmdcalc_Click(Toolkit&, Window& w, Entries& entries) {
+  calc::CompressionInputs in{};
+  in.bore = entries.single("txtbore1");
+  in.stroke = entries.single("txtstroke1");
+  in.chamberVolume = entries.single("txtccv");
+  in.gasketVolume = entries.single("txthgv");
+  in.deckVolume = entries.single("txtdhv");
+  // Only optmm is read; optin is its other half.
+  const auto unit = w.optionState("optmm") == kSelected ? calc::LengthUnit::Millimetres
+                                                         : calc::LengthUnit::Inches;
+  entries.writeSingle("txtcr", calc::compressionRatio(in, unit));
+}
 
 }  // namespace
 
@@ -21,11 +67,14 @@ const WindowDef kCrWindow{
     .design = {1716, 2280, 6696, 5640},
     .font = {9.6f},
     .background = kToolkitColour,
-    .controls = {},
+    .controls = kControls,
     .menus = kMenus,
-    .focusOrder = {},
+    .focusOrder = kFocusOrder,
 };
 
-Form crForm() { return shell::toolForm(kCrWindow, frmcr_Load); }
+Form crForm() {
+  return shell::toolForm(kCrWindow, frmcr_Load,
+                         {{"cmdcalc", calculateHandler({kRequired, "Enter all data, except CR"}, cmdcalc_Click)}});
+}
 
 }  // namespace milvane::forms

@@ -1,6 +1,8 @@
 #include "forms/frmtrn2.h"
 
-#include "calc/number.h"
+#include "calc/converters.h"
+#include "forms/calculate.h"
+#include "forms/gear_tables.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -9,9 +11,45 @@ namespace {
 
 using namespace toolkit;
 
-constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
+constexpr Colour kResultBack = 0xE0E0E0;
+constexpr Colour kResultFore = 0xFF0000;
 
+constexpr ControlDef kControls[] = {
+    frame("Frame1", "", {240, 720, 2532, 1572}).describedAs("Title"),
+    label("Label6", "KV MPH to RPM", {480, 360, 1812, 972}).in("Frame1").withFont(18, FontStyle::BoldItalic),
+    label("Label1", "MPH", {3360, 840, 732, 372}).withFont(9.6f).naming("txtmph"),
+    textBox("txtmph", {4560, 840, 1452, 360}).withFont(9.6f).describedAs("Road speed"),
+    label("Label2", "Tire Diameter (in.)", {3120, 1440, 1332, 612}).withFont(9.6f).naming("txttire"),
+    textBox("txttire", {4560, 1560, 1452, 360}).withFont(9.6f).describedAs("Tire diameter"),
+    label("Label3", "Gear Ratio", {3120, 2400, 1212, 252}).withFont(9.6f).naming("txtgear"),
+    textBox("txtgear", {4560, 2280, 1452, 372}).withFont(9.6f).describedAs("Gear ratio"),
+    label("Label4", "Final Drive Ratio", {3120, 3000, 1212, 492}).withFont(9.6f).naming("txtrp"),
+    textBox("txtrp", {4560, 3000, 1452, 372}).withFont(9.6f).describedAs("Final drive ratio"),
+    pushButton("cmdcalc", "Calculate", {600, 4200, 1812, 852}).withFont(9.6f),
+    label("Label5", "RPM", {3240, 4440, 492, 372}).withFont(9.6f).naming("txtrpm"),
+    textBox("txtrpm", {4200, 4320, 2052, 612})
+        .withFont(18)
+        .withColours(kResultBack, kResultFore)
+        .describedAs("Result: engine speed"),
+};
+
+constexpr std::string_view kFocusOrder[] = {"txtmph", "txttire", "txtgear", "txtrp", "cmdcalc", "txtrpm"};
+
+constexpr std::string_view kRequired[] = {"txtmph", "txttire", "txtgear", "txtrp"};
+
+// Every box starts empty: Load only places the window.
 void frmtrn2_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
+
+// Engine speed from road speed. The result box is the only box written, and
+// only once everything has been read and computed, so a failure leaves it
+// as it was.
+void cmdcalc_Click(Toolkit&, Window&, Entries& e) {
+  const float roadSpeed = e.single("txtmph");
+  const float tireDiameter = e.single("txttire");
+  const float gearRatio = e.single("txtgear");
+  const float finalDriveRatio = e.single("txtrp");
+  e.writeWhole("txtrpm", calc::mphToRpm(roadSpeed, tireDiameter, gearRatio, finalDriveRatio));
+}
 
 }  // namespace
 
@@ -21,11 +59,15 @@ const WindowDef kTrn2Window{
     .design = {2256, 2148, 6636, 5484},
     .font = {9.6f},
     .background = kToolkitColour,
-    .controls = {},
-    .menus = kMenus,
-    .focusOrder = {},
+    .controls = kControls,
+    .menus = kConverterMenus,
+    .focusOrder = kFocusOrder,
 };
 
-Form trn2Form() { return shell::toolForm(kTrn2Window, frmtrn2_Load); }
+Form trn2Form() {
+  auto clicks = gearTableClicks();
+  clicks.emplace("cmdcalc", calculateHandler({kRequired, "Enter all data, except RPM"}, cmdcalc_Click));
+  return shell::toolForm(kTrn2Window, frmtrn2_Load, std::move(clicks));
+}
 
 }  // namespace milvane::forms

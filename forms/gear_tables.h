@@ -1,1 +1,62 @@
 #pragma once
+// The Help menu of gear tables that both speed converters carry: six items,
+// each of which starts the desktop's text editor on one gear table file. The
+// system only names the file; it never opens, reads or checks it, and it
+// keeps no record of the editors it starts.
+//
+// Where the files are: they are shipped beside the executable in the build
+// tree, and in <prefix>/share/milvane3 when installed; the toolkit's
+// application directory names whichever of the two applies.
+
+#include <array>
+#include <map>
+#include <string_view>
+
+#include "shell/tool_window.h"
+#include "toolkit/toolkit.h"
+
+namespace milvane::forms {
+
+// The program that opens a file in the user's text editor. It is started
+// directly, without a shell, with the file's full path as its one argument,
+// so blanks and '&' in the path need no quoting.
+inline constexpr std::string_view kEditorProgram = "xdg-open";
+
+struct GearTable {
+  std::string_view item;     // the menu item
+  std::string_view caption;  // '&' marks the access key; the quotes are shown
+  std::string_view file;     // in the application directory; '&' is part of the name
+};
+
+// The six tables, in their menu order.
+inline constexpr std::array<GearTable, 6> kGearTables{{
+    {"mnuTranny", "Tranny Table \"02&0\"", "gears020.txt"},
+    {"mnutran02a", "Tranny Table \"02&A\"", "gears02a.txt"},
+    {"mnutran02c", "Tranny Table \"02&C\"", "gears02c.txt"},
+    {"mnutran096", "Tranny Table \"09&6\"", "gears096.txt"},
+    {"mnutrandf", "Tranny Table \"&Dasher/Fox\"", "d&fgear.txt"},
+    {"mnutranb", "Tranny Table \"&Van\"", "busgear.txt"},
+}};
+
+inline constexpr toolkit::MenuDef kHelpMenu{"mnuHelp", "&Help"};
+
+// The menu bar of both converters: File > Close, then Help with the six
+// tables, with no separators.
+inline constexpr std::array<toolkit::MenuDef, 3 + kGearTables.size()> kConverterMenus = [] {
+  std::array<toolkit::MenuDef, 3 + kGearTables.size()> menus{
+      shell::kFileMenu, shell::kCloseItem, kHelpMenu};
+  for (std::size_t i = 0; i < kGearTables.size(); ++i)
+    menus[3 + i] = {kGearTables[i].item, kGearTables[i].caption, kHelpMenu.name};
+  return menus;
+}();
+
+// Starts the editor on a gear table and returns at once, without waiting.
+// When no editor can be started, says so in a message box and leaves the
+// window as it was.
+void openGearTable(toolkit::Toolkit& toolkit, std::string_view file);
+
+// The Click handlers of the six items, keyed by item name; the same item on
+// either converter opens the same file.
+std::map<std::string, toolkit::Handler, std::less<>> gearTableClicks();
+
+}  // namespace milvane::forms

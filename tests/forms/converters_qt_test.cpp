@@ -1,1 +1,197 @@
+// The two speed converters through the real Qt windows, offscreen: opened
+// from the menu window, a worked example typed and calculated, the focus
+// order, the Help menu of gear tables and the editor started on a table.
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/project.h"
+#include "toolkit/qt/qt_toolkit.h"
+
+namespace milvane {
+namespace {
+
+using toolkit::QtToolkit;
+
+// Puts one directory in place of PATH for the life of the object, so that
+// only the programs in it can be started.
+class PathOverride {
+ public:
+  explicit PathOverride(const QString& directory) : saved_(qgetenv("PATH")) {
+    qputenv("PATH", directory.toUtf8());
+  }
+  ~PathOverride() { qputenv("PATH", saved_); }
+  PathOverride(const PathOverride&) = delete;
+  PathOverride& operator=(const PathOverride&) = delete;
+
+ private:
+  QByteArray saved_;
+};
+
+class ConverterQt : public testing::Test {
+ protected:
+  void SetUp() override {
+    tk.answerMessageBox = [this](QMessageBox& box) { messages << box.text(); };
+    tk.start(app::projectRecord());
+  }
+  void TearDown() override {
+    if (!tk.ended()) tk.end();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Opens a converter with its button on the menu window.
+  QMainWindow* open(const char* button, const char* window) {
+    tk.widget("frmchoice")->findChild<QPushButton*>(button)->click();
+    QMainWindow* w = tk.widget(window);
+    if (w != nullptr) {
+      EXPECT_TRUE(w->isVisible());
+    }
+    return w;
+  }
+  static void type(QMainWindow* w, const char* box, const QString& text) {
+    auto* edit = w->findChild<QLineEdit*>(box);
+    edit->setFocus();
+    edit->clear();
+    edit->insert(text);
+  }
+  QtToolkit tk{*qApp};
+  QStringList messages;
+};
+
+TEST_F(ConverterQt, RpmToMphWorkedExample) {
+  QMainWindow* w = open("btntrans", "frmtrans");
+  ASSERT_NE(w, nullptr);
+  type(w, "txtrpm1", "5465");
+  type(w, "txttire1", "26.6");
+  type(w, "txtgear1", "0.67");
+  type(w, "txtrp1", "3.32");
+  w->findChild<QPushButton*>("cmdCalc")->click();
+  EXPECT_EQ(w->findChild<QLineEdit*>("txtmph1")->text(), "195");
+  EXPECT_TRUE(messages.isEmpty());
+
+  // A zero gear ratio: the bad-entry box, and the result box keeps its text.
+  type(w, "txtgear1", "0");
+  w->findChild<QPushButton*>("cmdCalc")->click();
+  EXPECT_EQ(messages, QStringList({"Bad entry, recheck entries"}));
+  EXPECT_EQ(w->findChild<QLineEdit*>("txtmph1")->text(), "195");
+}
+
+TEST_F(ConverterQt, MphToRpmWorkedExample) {
+  QMainWindow* w = open("Command1", "frmtrn2");
+  ASSERT_NE(w, nullptr);
+  type(w, "txtmph", "60");
+  type(w, "txttire", "26");
+  type(w, "txtgear", "1");
+  type(w, "txtrp", "3.73");
+  w->findChild<QPushButton*>("cmdcalc")->click();
+  EXPECT_EQ(w->findChild<QLineEdit*>("txtrpm")->text(), "2892");
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// Tab goes through the four inputs top to bottom, the calculate button, then
+// the result box; the first input has the focus when the window opens.
+TEST_F(ConverterQt, FocusOrder) {
+  const std::pair<const char*, QStringList> windows[] = {
+      {"frmtrans", {"txtrpm1", "txttire1", "txtgear1", "txtrp1", "cmdCalc", "txtmph1"}},
+      {"frmtrn2", {"txtmph", "txttire", "txtgear", "txtrp", "cmdcalc", "txtrpm"}},
+  };
+  for (const auto& [name, expected] : windows) {
+    tk.show(name);
+    QMainWindow* w = tk.widget(name);
+    ASSERT_NE(w, nullptr);
+    QWidget* first = w->findChild<QWidget*>(expected.front());
+    EXPECT_EQ(w->focusWidget(), first) << name;
+    QStringList order;
+    QWidget* c = first;
+    for (qsizetype i = 0; i < expected.size(); ++i, c = c->nextInFocusChain()) {
+      while (c->focusPolicy() == Qt::NoFocus) c = c->nextInFocusChain();
+      order << c->objectName();
+    }
+    EXPECT_EQ(order, expected) << name;
+  }
+}
+
+// Help follows File, with the six tables in order and no separators; the
+// quote marks are shown and '&' marks the access key.
+TEST_F(ConverterQt, HelpMenuHoldsTheSixTables) {
+  for (const char* name : {"frmtrans", "frmtrn2"}) {
+    tk.show(name);
+    QMainWindow* w = tk.widget(name);
+    ASSERT_NE(w, nullptr);
+    QStringList bar;
+    for (QAction* a : w->menuBar()->actions()) bar << a->objectName() + "=" + a->text();
+    EXPECT_EQ(bar, QStringList({"mnuFile=&File", "mnuHelp=&Help"})) << name;
+    QStringList items;
+    for (QAction* a : w->findChild<QMenu*>("mnuHelp")->actions()) items << a->objectName() + "=" + a->text();
+    EXPECT_EQ(items, QStringList({
+                         R"(mnuTranny=Tranny Table "02&0")",
+                         R"(mnutran02a=Tranny Table "02&A")",
+                         R"(mnutran02c=Tranny Table "02&C")",
+                         R"(mnutran096=Tranny Table "09&6")",
+                         R"(mnutrandf=Tranny Table "&Dasher/Fox")",
+                         R"(mnutranb=Tranny Table "&Van")",
+                     }))
+        << name;
+  }
+}
+
+// The real program start: an "xdg-open" of our own, first on PATH, records
+// the arguments it was started with.
+TEST_F(ConverterQt, HelpItemStartsTheEditorWithTheFullPath) {
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString record = bin.filePath("arguments.txt");
+  {
+    QFile script(bin.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\n/bin/mv '%1.part' '%1'\n")
+            .arg(record)
+            .toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  QMainWindow* w = open("Command1", "frmtrn2");
+  ASSERT_NE(w, nullptr);
+  {
+    const PathOverride only(bin.path());
+    w->findChild<QAction*>("mnutrandf")->trigger();
+  }
+
+  QDeadlineTimer deadline(10000);
+  while (!QFile::exists(record) && !deadline.hasExpired()) QThread::msleep(20);
+  QFile file(record);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the editor was not started";
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, QStringList({"1", QString::fromStdString(tk.applicationDirectory()) + "/d&fgear.txt"}));
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// No editor on PATH: our own message names the file, and the window stays.
+TEST_F(ConverterQt, MissingEditorIsReported) {
+  QTemporaryDir empty;
+  QMainWindow* w = open("btntrans", "frmtrans");
+  ASSERT_NE(w, nullptr);
+  {
+    const PathOverride only(empty.path());
+    w->findChild<QAction*>("mnutranb")->trigger();
+  }
+  EXPECT_EQ(messages, QStringList({"The gear table " + QString::fromStdString(tk.applicationDirectory()) +
+                                   "/busgear.txt could not be opened: no text editor could be started "
+                                   "(xdg-open)."}));
+  EXPECT_TRUE(w->isVisible());
+}
+
+}  // namespace
+}  // namespace milvane

@@ -1,1 +1,270 @@
+// The two speed converter windows driven through the in-memory toolkit: the
+// worked examples typed into the real boxes, the required-field and
+// bad-entry messages, and the Help items that start the text editor on a
+// gear table.
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "app/project.h"
+#include "forms/calculate.h"
+#include "toolkit/memory/memory_toolkit.h"
+
+namespace milvane {
+namespace {
+
+using toolkit::MemoryToolkit;
+using toolkit::MessageStyle;
+using Message = MemoryToolkit::Message;
+using Program = MemoryToolkit::StartedProgram;
+using Write = MemoryToolkit::Write;
+
+struct Converter {
+  const char* window;
+  const char* opener;  // the menu window's button that opens it
+  std::array<const char*, 4> inputs;
+  const char* calculate;
+  const char* result;
+  const char* required;
+};
+
+const Converter kTrans{"frmtrans", "btntrans", {"txtrpm1", "txttire1", "txtgear1", "txtrp1"},
+                       "cmdCalc",  "txtmph1",  "Enter all data, except MPH"};
+const Converter kTrn2{"frmtrn2", "Command1", {"txtmph", "txttire", "txtgear", "txtrp"},
+                      "cmdcalc", "txtrpm",   "Enter all data, except RPM"};
+
+// Text the user left in the result box; only a successful run replaces it.
+constexpr const char* kOldResult = "old";
+
+class ConverterWindow : public testing::Test {
+ protected:
+  void SetUp() override { tk.start(app::projectRecord()); }
+  void open(const Converter& c) {
+    tk.press("frmchoice", c.opener);
+    tk.type(c.window, c.result, kOldResult);
+    tk.clearRecords();
+  }
+  void typeAll(const Converter& c, const std::array<const char*, 4>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) tk.type(c.window, c.inputs[i], texts[i]);
+  }
+  std::string result(const Converter& c) const { return tk.window(c.window).text(c.result); }
+  MemoryToolkit tk;
+};
+
+// ---- A calculation typed into the window: the result text, or nullptr for
+// a bad entry.
+struct CalculationCase {
+  const char* name;
+  const Converter* converter;
+  const char* locale;
+  std::array<const char*, 4> texts;
+  const char* shown;
+};
+
+const CalculationCase kCalculationCases[] = {
+    // RPM to MPH, the worked examples.
+    {"trans_3000_26_1_3_73", &kTrans, "C", {"3000", "26", "1", "3.73"}, "62"},
+    {"trans_6000_25_0_78_3_55", &kTrans, "C", {"6000", "25", "0.78", "3.55"}, "161"},
+    {"trans_5500_26_5_1_4_11", &kTrans, "C", {"5500", "26.5", "1", "4.11"}, "106"},
+    {"trans_840_1_1_1_half_down", &kTrans, "C", {"840", "1", "1", "1"}, "2"},
+    {"trans_1176_1_1_1_half_up", &kTrans, "C", {"1176", "1", "1", "1"}, "4"},
+    {"trans_minus3000_26_1_3_73", &kTrans, "C", {"-3000", "26", "1", "3.73"}, "-62"},
+    // Each step stored in single precision, 336 a separate last division.
+    {"trans_5465_26_6_0_67_3_32", &kTrans, "C", {"5465", "26.6", "0.67", "3.32"}, "195"},
+    {"trans_5465_26_6_0_67_3_32_de", &kTrans, "de_DE", {"5465", "26,6", "0,67", "3,32"}, "195"},
+    {"trans_blanks_around_numbers", &kTrans, "C", {" 3000 ", "26", "1", "  3.73"}, "62"},
+    {"trans_tire_0", &kTrans, "C", {"3000", "0", "1", "3.73"}, "0"},
+    {"trans_rpm_0", &kTrans, "C", {"0", "26", "1", "3.73"}, "0"},
+    {"trans_minus32768_5", &kTrans, "C", {"-11010216", "1", "1", "1"}, "-32768"},
+    {"trans_gear_0", &kTrans, "C", {"3000", "26", "0", "3.73"}, nullptr},
+    {"trans_final_drive_0", &kTrans, "C", {"3000", "26", "1", "0"}, nullptr},
+    {"trans_0_over_0", &kTrans, "C", {"0", "26", "0", "3.73"}, nullptr},
+    {"trans_32767_5", &kTrans, "C", {"11009880", "1", "1", "1"}, nullptr},
+    {"trans_blank_only_field", &kTrans, "C", {"3000", " ", "1", "3.73"}, nullptr},
+    {"trans_letters", &kTrans, "C", {"3000", "26", "abc", "3.73"}, nullptr},
+    {"trans_beyond_single", &kTrans, "C", {"1e39", "26", "1", "3.73"}, nullptr},
+    {"trans_point_under_de", &kTrans, "de_DE", {"3000", "26.5", "1", "4,11"}, nullptr},
+    // MPH to RPM, the worked examples.
+    {"trn2_60_26_1_3_73", &kTrn2, "C", {"60", "26", "1", "3.73"}, "2892"},
+    {"trn2_60_25_0_78_3_55", &kTrn2, "C", {"60", "25", "0.78", "3.55"}, "2233"},
+    {"trn2_60_25_0_78_3_55_de", &kTrn2, "de_DE", {"60", "25", "0,78", "3,55"}, "2233"},
+    {"trn2_70_26_0_85_3_9", &kTrn2, "C", {"70", "26", "0.85", "3.9"}, "2999"},
+    {"trn2_1_224_1_1_half_up", &kTrn2, "C", {"1", "224", "1", "1"}, "2"},
+    {"trn2_1_672_1_1_half_down", &kTrn2, "C", {"1", "672", "1", "1"}, "0"},
+    {"trn2_65534_672_1_1_highest", &kTrn2, "C", {"65534", "672", "1", "1"}, "32767"},
+    {"trn2_minus65537_672_1_1", &kTrn2, "C", {"-65537", "672", "1", "1"}, "-32768"},
+    {"trn2_minus0_4_shows_0", &kTrn2, "C", {"-0.8", "672", "1", "1"}, "0"},
+    {"trn2_mph_0", &kTrn2, "C", {"0", "26", "1", "3.73"}, "0"},
+    {"trn2_gear_0", &kTrn2, "C", {"60", "26", "0", "3.73"}, "0"},
+    {"trn2_final_drive_0", &kTrn2, "C", {"60", "26", "1", "0"}, "0"},
+    {"trn2_65535_672_1_1", &kTrn2, "C", {"65535", "672", "1", "1"}, nullptr},
+    {"trn2_200_10_4_4_56", &kTrn2, "C", {"200", "10", "4", "4.56"}, nullptr},
+    {"trn2_tire_0", &kTrn2, "C", {"60", "0", "1", "3.73"}, nullptr},
+    {"trn2_0_over_0", &kTrn2, "C", {"0", "0", "1", "3.73"}, nullptr},
+    {"trn2_blank_only_field", &kTrn2, "C", {"60", "26", "1", " "}, nullptr},
+    {"trn2_two_numbers", &kTrn2, "C", {"60 70", "26", "1", "3.73"}, nullptr},
+};
+
+class Calculation : public ConverterWindow, public testing::WithParamInterface<CalculationCase> {};
+
+TEST_P(Calculation, WritesOnlyTheResultBoxOrReportsABadEntry) {
+  const CalculationCase& c = GetParam();
+  const Converter& conv = *c.converter;
+  if (std::string_view(c.locale) == "de_DE") tk.locale = {",", "-", "+"};
+  open(conv);
+  typeAll(conv, c.texts);
+  tk.press(conv.window, conv.calculate);
+  if (c.shown != nullptr) {
+    EXPECT_TRUE(tk.messages().empty());
+    EXPECT_EQ(tk.writes(), (std::vector<Write>{{conv.window, conv.result, c.shown}}));
+  } else {
+    EXPECT_EQ(tk.messages(),
+              (std::vector<Message>{{std::string(forms::kBadEntry), MessageStyle::Exclamation}}));
+    EXPECT_TRUE(tk.writes().empty());
+    EXPECT_EQ(result(conv), kOldResult);
+  }
+  // The inputs are never changed.
+  for (std::size_t i = 0; i < c.texts.size(); ++i)
+    EXPECT_EQ(tk.window(conv.window).text(conv.inputs[i]), c.texts[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Calculation, testing::ValuesIn(kCalculationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The required-field check: one empty box, the others holding text that
+// is no number, so the message shows that every box is tested before any is
+// read. Pressing again with nothing changed shows the same message again.
+struct RequiredCase {
+  const Converter* converter;
+  std::size_t empty;
+};
+
+class RequiredField : public ConverterWindow, public testing::WithParamInterface<RequiredCase> {};
+
+TEST_P(RequiredField, EmptyBoxGivesTheMessageAndNothingElse) {
+  const auto& [conv, empty] = GetParam();
+  open(*conv);
+  std::array<const char*, 4> texts{"abc", "abc", "abc", "abc"};
+  texts[empty] = "";
+  typeAll(*conv, texts);
+  tk.press(conv->window, conv->calculate);
+  tk.press(conv->window, conv->calculate);
+  const Message required{conv->required, MessageStyle::OkOnly};
+  EXPECT_EQ(tk.messages(), (std::vector<Message>{required, required}));
+  EXPECT_TRUE(tk.writes().empty());
+  EXPECT_EQ(result(*conv), kOldResult);
+}
+
+std::vector<RequiredCase> requiredCases() {
+  std::vector<RequiredCase> cases;
+  for (const Converter* c : {&kTrans, &kTrn2})
+    for (std::size_t i = 0; i < 4; ++i) cases.push_back({c, i});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInput, RequiredField, testing::ValuesIn(requiredCases()), [](const auto& info) {
+  return std::string(info.param.converter->window) + "_" + info.param.converter->inputs[info.param.empty] +
+         "_empty";
+});
+
+// Two empty boxes: one message per press, and once the first is filled the
+// next press still stops at the second; filling it lets the calculation run.
+TEST_F(ConverterWindow, EmptyBoxesAreReportedOneAtATime) {
+  open(kTrn2);
+  typeAll(kTrn2, {"", "26", "", "3.73"});
+  tk.press("frmtrn2", "cmdcalc");
+  EXPECT_EQ(tk.messages().size(), 1u);
+  tk.type("frmtrn2", "txtmph", "60");
+  tk.press("frmtrn2", "cmdcalc");
+  EXPECT_EQ(tk.messages().size(), 2u);
+  EXPECT_EQ(tk.messages().back().text, "Enter all data, except RPM");
+  EXPECT_EQ(result(kTrn2), kOldResult);
+  tk.type("frmtrn2", "txtgear", "1");
+  tk.press("frmtrn2", "cmdcalc");
+  EXPECT_EQ(tk.messages().size(), 2u);
+  EXPECT_EQ(result(kTrn2), "2892");
+}
+
+// Load sets no text: every box is empty on each loading, and closing the
+// window discards what was typed.
+TEST_F(ConverterWindow, EveryLoadingStartsWithEmptyBoxes) {
+  for (const Converter* c : {&kTrans, &kTrn2}) {
+    for (int loading = 1; loading <= 2; ++loading) {
+      tk.press("frmchoice", c->opener);
+      EXPECT_EQ(tk.loads(c->window), loading);
+      for (const char* box : c->inputs) EXPECT_EQ(tk.window(c->window).text(box), "") << box;
+      EXPECT_EQ(result(*c), "");
+      typeAll(*c, {"1", "2", "3", "4"});
+      tk.type(c->window, c->result, "5");
+      tk.press(c->window, "mnuClose");
+    }
+  }
+  EXPECT_TRUE(tk.writes().empty());
+}
+
+// ---- The Help items: the editor is started directly (no shell) on the
+// table's full path, given as one argument, and the handler returns at once.
+struct GearTableCase {
+  const Converter* converter;
+  const char* item;
+  const char* file;
+};
+
+class GearTableItem : public ConverterWindow, public testing::WithParamInterface<GearTableCase> {};
+
+TEST_P(GearTableItem, StartsTheEditorOnItsFile) {
+  const auto& [conv, item, file] = GetParam();
+  open(*conv);
+  tk.press(conv->window, item);
+  // A directory with blanks and an ampersand needs no quoting: it is one
+  // argument. Choosing the item again starts a second editor.
+  tk.appDirectory = "/home/kim/Tuning & Gear Tables";
+  tk.press(conv->window, item);
+  EXPECT_EQ(tk.programs(),
+            (std::vector<Program>{{"xdg-open", {std::string("/opt/milvane3/") + file}},
+                                  {"xdg-open", {std::string("/home/kim/Tuning & Gear Tables/") + file}}}));
+  EXPECT_TRUE(tk.messages().empty());
+  EXPECT_TRUE(tk.writes().empty());
+  EXPECT_TRUE(tk.window(conv->window).visible());
+}
+
+std::vector<GearTableCase> gearTableCases() {
+  const std::pair<const char*, const char*> items[] = {
+      {"mnuTranny", "gears020.txt"},  {"mnutran02a", "gears02a.txt"}, {"mnutran02c", "gears02c.txt"},
+      {"mnutran096", "gears096.txt"}, {"mnutrandf", "d&fgear.txt"},   {"mnutranb", "busgear.txt"},
+  };
+  std::vector<GearTableCase> cases;
+  for (const Converter* c : {&kTrans, &kTrn2})
+    for (const auto& [item, file] : items) cases.push_back({c, item, file});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, GearTableItem, testing::ValuesIn(gearTableCases()),
+                         [](const auto& info) {
+                           return std::string(info.param.converter->window) + "_" + info.param.item;
+                         });
+
+// No editor can be started: a message names the file, nothing is started and
+// the window stays as it was.
+TEST_F(ConverterWindow, MissingEditorIsReportedAndChangesNothing) {
+  tk.programsStart = false;
+  for (const Converter* c : {&kTrans, &kTrn2}) {
+    open(*c);
+    typeAll(*c, {"1", "2", "3", "4"});
+    tk.press(c->window, "mnutrandf");
+    EXPECT_EQ(tk.messages(),
+              (std::vector<Message>{{"The gear table /opt/milvane3/d&fgear.txt could not be opened: "
+                                     "no text editor could be started (xdg-open).",
+                                     MessageStyle::Exclamation}}));
+    EXPECT_TRUE(tk.programs().empty());
+    EXPECT_TRUE(tk.writes().empty());
+    EXPECT_TRUE(tk.window(c->window).visible());
+    EXPECT_EQ(tk.window(c->window).text(c->inputs[0]), "1");
+    EXPECT_EQ(result(*c), kOldResult);
+  }
+}
+
+}  // namespace
+}  // namespace milvane
