@@ -1,1 +1,193 @@
+// The dyno through real Qt widgets, offscreen: the window as designed, the
+// worked runs read back from the four result boxes after their count-up,
+// and the window closed from inside the count-up's event processing.
+
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+#include "app/project.h"
+#include "forms/frmdyno.h"
+#include "toolkit/qt/qt_toolkit.h"
+
+namespace milvane::toolkit {
+namespace {
+
+class DynoQt : public testing::Test {
+ protected:
+  void SetUp() override {
+    tk.answerMessageBox = [this](QMessageBox& box) { boxes << box.text(); };
+    tk.start(app::projectRecord());
+    tk.widget("frmchoice")->findChild<QPushButton*>("btndyno")->click();
+  }
+  void TearDown() override {
+    if (!tk.ended()) tk.end();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QMainWindow* dyno() const { return tk.widget("frmdyno"); }
+  QLineEdit* box(const char* name) const { return dyno()->findChild<QLineEdit*>(name); }
+  void type(const char* name, const char* text) const { box(name)->setText(text); }
+  void run() const { dyno()->findChild<QPushButton*>("cmdrun")->click(); }
+  QStringList results() const {
+    return {box("txtethp")->text(), box("txtmphhp")->text(), box("txtavghp")->text(),
+            box("txtwtpwr")->text()};
+  }
+  QtToolkit tk{*qApp};
+  QStringList boxes;
+};
+
+TEST_F(DynoQt, WindowIsBuiltAsDesigned) {
+  ASSERT_NE(dyno(), nullptr);
+  EXPECT_EQ(dyno()->windowTitle(), "KV Dyno");
+  EXPECT_FALSE(tk.widget("frmchoice")->isVisible());
+  EXPECT_EQ(dyno()->centralWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(dyno()->focusWidget(), box("txtcarwt"));
+  EXPECT_EQ(box("txt60ft")->text(), "2.2");
+  EXPECT_EQ(box("txttemp")->text(), "75");
+  EXPECT_EQ(box("txtbar")->text(), "29.92");
+
+  for (const ControlDef& c : forms::kDynoWindow.controls) {
+    auto* w = dyno()->findChild<QWidget*>(QString::fromUtf8(c.name.data(), c.name.size()));
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_EQ(w->geometry(), QRect(toPixels(c.rect.left), toPixels(c.rect.top), toPixels(c.rect.width),
+                                   toPixels(c.rect.height)))
+        << c.name;
+  }
+  // The exact blanks of the captions survive.
+  EXPECT_EQ(dyno()->findChild<QLabel*>("Label6")->text(), "Wendral   Tuning      1/4-mile       Dyno");
+  EXPECT_EQ(dyno()->findChild<QLabel*>("Label10")->text(), "       Dyno Results");
+  EXPECT_EQ(dyno()->findChild<QLabel*>("Label9")->text(), "Average        HP");
+  EXPECT_EQ(dyno()->findChild<QLabel*>("Label14")->text(), " : 1");
+  EXPECT_EQ(dyno()->findChild<QGroupBox*>("Frame1")->title(), "Drive Selection");
+  EXPECT_EQ(dyno()->findChild<QPushButton*>("cmdrun")->text(), "Run Dyno");
+
+  auto* fwd = dyno()->findChild<QRadioButton*>("optfwd");
+  auto* rwd = dyno()->findChild<QRadioButton*>("optrwd");
+  EXPECT_TRUE(fwd->isChecked());
+  EXPECT_EQ(fwd->parentWidget()->objectName(), "Frame1");
+  rwd->click();  // one group: choosing Rear Wheel clears Front Wheel
+  EXPECT_FALSE(fwd->isChecked());
+
+  for (auto name : {"txtethp", "txtmphhp", "txtavghp", "txtwtpwr"})
+    EXPECT_EQ(box(name)->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0)) << name;
+  for (auto name : {"txtethp", "txtmphhp", "txtavghp"})
+    EXPECT_EQ(box(name)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << name;
+  EXPECT_EQ(box("txtwtpwr")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(box("txtavghp")->palette().color(QPalette::Text), QColor(0xC0, 0x00, 0x00));
+  EXPECT_EQ(box("txtavghp")->font().pointSizeF(), 18.0);
+}
+
+struct WorkedRun {
+  const char* name;
+  const char *car, *passenger, *et, *sixtyFoot, *mph, *temperature, *pressure;
+  bool front;
+  QStringList results;  // ET HP, MPH HP, Average, PWR to WT
+};
+void PrintTo(const WorkedRun& row, std::ostream* os) { *os << row.name; }
+
+const WorkedRun kWorkedRuns[] = {
+    {"Front3000lb13s", "3000", "200", "13.0", "2.0", "105", "75", "29.92", true, {"296", "300", "298", "10.06711"}},
+    {"Rear3000lb13s", "3000", "200", "13.0", "2.0", "105", "75", "29.92", false, {"287", "300", "294", "10.20408"}},
+    {"Front3000lb13s4", "3000", "200", "13.4", "2.0", "101.4", "75", "29.92", true, {"271", "270", "270", "11.11111"}},
+    {"Front2400lbAt85F29in1", "2400", "180", "14.5", "2.2", "92", "85", "29.1", true, {"197", "174", "186", "12.90323"}},
+};
+
+class DynoQtWorkedRun : public DynoQt, public testing::WithParamInterface<WorkedRun> {};
+
+TEST_P(DynoQtWorkedRun, ShowsItsFiguresAfterTheCountUp) {
+  const WorkedRun& w = GetParam();
+  type("txtcarwt", w.car);
+  type("txtpasswt", w.passenger);
+  type("txtet", w.et);
+  type("txt60ft", w.sixtyFoot);
+  type("txtmph", w.mph);
+  type("txttemp", w.temperature);
+  type("txtbar", w.pressure);
+  dyno()->findChild<QRadioButton*>(w.front ? "optfwd" : "optrwd")->click();
+  // The average box passes through 1 on its way up.
+  QStringList counted;
+  QObject::connect(box("txtavghp"), &QLineEdit::textChanged, [&](const QString& t) { counted << t; });
+  run();
+  EXPECT_EQ(results(), w.results);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+  ASSERT_GE(counted.size(), 2);
+  EXPECT_EQ(counted.front(), "1");
+  EXPECT_EQ(counted.back(), w.results[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DynoQtWorkedRun, testing::ValuesIn(kWorkedRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ways the window can go while the count-up processes events.
+struct Closing {
+  const char* name;
+  std::function<void(QtToolkit&)> action;
+  bool ends;
+};
+void PrintTo(const Closing& row, std::ostream* os) { *os << row.name; }
+
+const Closing kClosings[] = {
+    {"CloseBox", [](QtToolkit& tk) { tk.widget("frmdyno")->close(); }, false},
+    {"FileClose", [](QtToolkit& tk) { tk.widget("frmdyno")->findChild<QAction*>("mnuClose")->trigger(); },
+     false},
+    {"Exit", [](QtToolkit& tk) { tk.widget("frmchoice")->findChild<QAction*>("mnuExit")->trigger(); }, true},
+    // Closed, and a new dyno window opened, within the same processing.
+    {"CloseAndReopen",
+     [](QtToolkit& tk) {
+       tk.widget("frmdyno")->close();
+       tk.widget("frmchoice")->findChild<QPushButton*>("btndyno")->click();
+     },
+     false},
+};
+
+class DynoQtClosedDuringCountUp : public DynoQt, public testing::WithParamInterface<Closing> {};
+
+TEST_P(DynoQtClosedDuringCountUp, StopsSafely) {
+  type("txtcarwt", "3000");
+  type("txtpasswt", "200");
+  type("txtet", "13");
+  type("txtmph", "105");
+  bool closed = false;
+  QTimer::singleShot(0, qApp, [&] {
+    GetParam().action(tk);
+    closed = true;
+  });
+  run();
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+  EXPECT_EQ(tk.ended(), GetParam().ends);
+  if (GetParam().ends) return;
+
+  // The widgets of the closed window go; whatever dyno window is loaded now
+  // is a fresh one that the stopped run never wrote into.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (dyno() == nullptr) {
+    EXPECT_TRUE(tk.widget("frmchoice")->isVisible());
+    tk.widget("frmchoice")->findChild<QPushButton*>("btndyno")->click();
+  }
+  EXPECT_EQ(results(), QStringList({"", "", "", ""}));
+  type("txtcarwt", "3000");
+  type("txtpasswt", "200");
+  type("txtet", "13.0");
+  type("txt60ft", "2.0");
+  type("txtmph", "105");
+  run();
+  EXPECT_EQ(results(), QStringList({"296", "300", "298", "10.06711"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DynoQtClosedDuringCountUp, testing::ValuesIn(kClosings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace milvane::toolkit
