@@ -23,20 +23,34 @@ constexpr ControlDef kControls[] = {
     optionButton("optmm", "Milimeters (mm.)", {240, 360, 1575, 375})
         .in("Frame1")
         .withFont(7.8f)
-        .selectedAtStart(),
-    optionButton("optin", "Inches (in.)", {240, 720, 1575, 435}).in("Frame1").withFont(7.8f),
+        .selectedAtStart()
+        .describedAs("Bore and stroke in millimetres"),
+    optionButton("optin", "Inches (in.)", {240, 720, 1575, 435})
+        .in("Frame1")
+        .withFont(7.8f)
+        .describedAs("Bore and stroke in inches"),
     label("Label1", "Bore", {3240, 1200, 735, 375}).withFont(9.6f).naming("txtbore"),
-    textBox("txtbore", {4320, 1200, 1455, 360}).withFont(9.6f),
+    textBox("txtbore", {4320, 1200, 1455, 360})
+        .withFont(9.6f)
+        .describedAs("Cylinder bore, in the chosen units"),
     label("Label2", "Stroke", {3240, 1920, 855, 375}).withFont(9.6f).naming("txtstroke"),
-    textBox("txtstroke", {4320, 1920, 1455, 360}).withFont(9.6f),
+    textBox("txtstroke", {4320, 1920, 1455, 360})
+        .withFont(9.6f)
+        .describedAs("Piston stroke, in the chosen units"),
     label("Label3", "Number of Cylinders", {3120, 2640, 1092, 492}).withFont(9.6f).naming("txtcyls"),
-    textBox("txtcyls", {4320, 2640, 855, 360}).withFont(9.6f),
-    pushButton("cmdcalc", "Calculate", {480, 3840, 1575, 1215}).withFont(9.6f),
+    textBox("txtcyls", {4320, 2640, 855, 360}).withFont(9.6f).describedAs("Number of cylinders"),
+    pushButton("cmdcalc", "Calculate", {480, 3840, 1575, 1215})
+        .withFont(9.6f)
+        .describedAs("Displacement from bore, stroke and cylinders"),
     label("Label4", "Displacement (cc)", {2400, 3720, 1455, 495}).withFont(9.6f).naming("txtcc"),
     // The results, in the window font.
-    textBox("txtcc", {4080, 3600, 2175, 615}).withColours(kResultBack, kResultText),
+    textBox("txtcc", {4080, 3600, 2175, 615})
+        .withColours(kResultBack, kResultText)
+        .describedAs("Result: displacement in cc"),
     label("Label6", "Displacement (C.I.D.)", {2400, 4560, 1575, 495}).withFont(9.6f).naming("txtin"),
-    textBox("txtin", {4080, 4560, 2175, 555}).withColours(kResultBack, kResultText),
+    textBox("txtin", {4080, 4560, 2175, 555})
+        .withColours(kResultBack, kResultText)
+        .describedAs("Result: displacement in cubic inches"),
 };
 
 constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};

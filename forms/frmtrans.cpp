@@ -25,7 +25,9 @@ constexpr ControlDef kControls[] = {
     textBox("txtgear1", {4560, 2280, 1455, 360}).withFont(9.6f).describedAs("Gear ratio"),
     label("Label5", "Final Drive Ratio", {3000, 3000, 1335, 615}).withFont(9.6f).naming("txtrp1"),
     textBox("txtrp1", {4560, 3000, 1455, 360}).withFont(9.6f).describedAs("Final drive ratio"),
-    pushButton("cmdCalc", "Calculate", {600, 4200, 1935, 855}).withFont(9.6f),
+    pushButton("cmdCalc", "Calculate", {600, 4200, 1935, 855})
+        .withFont(9.6f)
+        .describedAs("Road speed from engine speed"),
     label("Label6", "MPH", {3240, 4560, 855, 495}).withFont(9.6f).naming("txtmph1"),
     textBox("txtmph1", {4320, 4320, 1935, 615})
         .withFont(18)

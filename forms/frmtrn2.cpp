@@ -25,7 +25,9 @@ constexpr ControlDef kControls[] = {
     textBox("txtgear", {4560, 2280, 1452, 372}).withFont(9.6f).describedAs("Gear ratio"),
     label("Label4", "Final Drive Ratio", {3120, 3000, 1212, 492}).withFont(9.6f).naming("txtrp"),
     textBox("txtrp", {4560, 3000, 1452, 372}).withFont(9.6f).describedAs("Final drive ratio"),
-    pushButton("cmdcalc", "Calculate", {600, 4200, 1812, 852}).withFont(9.6f),
+    pushButton("cmdcalc", "Calculate", {600, 4200, 1812, 852})
+        .withFont(9.6f)
+        .describedAs("Engine speed from road speed"),
     label("Label5", "RPM", {3240, 4440, 492, 372}).withFont(9.6f).naming("txtrpm"),
     textBox("txtrpm", {4200, 4320, 2052, 612})
         .withFont(18)

@@ -25,7 +25,7 @@ constexpr ControlDef kControls[] = {
     label("Label3", "Engine Displacement Calculator", {5520, 3720, 1335, 615}),
     label("Label4", "Compression Ratio Calculator", {5520, 4680, 1335, 495}),
     image("Image2", "image2", {120, 2040, 4116, 2400}).describedAs("Two cars"),
-    image("Image1", "white", {3720, 1560, 15, 15}),
+    image("Image1", "white", {3720, 1560, 15, 15}).describedAs("Decoration"),
 };
 
 constexpr MenuDef kMenus[] = {

@@ -25,6 +25,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace milvane::toolkit {
@@ -64,7 +65,7 @@ QRect captionArea(QWidget* w) {
                                  &option, w);
   }
   if (qobject_cast<QGroupBox*>(w)) return w->rect().adjusted(8, 0, -8, 0);
-  return w->rect();
+  return w->contentsRect();
 }
 
 // Whether the caption, laid out in the widget's font with word wrap for
@@ -102,6 +103,72 @@ QPixmap picture(std::string_view name, QSize size, qreal ratio) {
   QPainter painter(&pixmap);
   svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return pixmap;
+}
+
+// An image control. Its picture is drawn for the device pixel ratio of the
+// screen the window is on, and drawn again when the window moves to a screen
+// of another ratio, so it stays crisp at every scale.
+class PictureLabel : public QLabel {
+ public:
+  PictureLabel(std::string_view picture, QSize size, QWidget* parent)
+      : QLabel(parent), picture_(picture), size_(size) {
+    setScaledContents(true);
+    setPixmap(milvane::toolkit::picture(picture_, size_, devicePixelRatioF()));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!qFuzzyCompare(pixmap().devicePixelRatio(), devicePixelRatioF()))
+      setPixmap(milvane::toolkit::picture(picture_, size_, devicePixelRatioF()));
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  std::string_view picture_;
+  QSize size_;
+};
+
+// The caption of a button or frame as assistive technology reads it: no
+// access-key mark ('&&' stands for one ampersand) and no runs of blanks.
+QString spokenCaption(std::string_view caption) {
+  QString text = qs(caption);
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == QLatin1Char('&')) text.remove(i, 1);  // keeps the second of "&&"
+  return text.simplified();
+}
+
+// Whether a control is a window of its own, drawn above labels and images
+// and taking input where it lies over them.
+bool windowed(ControlKind kind) { return kind != ControlKind::Label && kind != ControlKind::Image; }
+
+QRect pixelRect(const Rect& r) {
+  return QRect(toPixels(static_cast<float>(r.left)), toPixels(static_cast<float>(r.top)),
+               toPixels(static_cast<float>(r.width)), toPixels(static_cast<float>(r.height)));
+}
+
+// The part of a label that no windowed sibling covers, relative to the
+// label. Where a sibling overlaps the label, the label keeps the largest of
+// the four strips of itself that lie clear of that sibling (to its left,
+// above it, to its right, below it; on a tie the first of these); its
+// caption is laid out there, so no text runs under a text box or button.
+QRect clearPart(const ControlDef& label, std::span<const ControlDef> controls) {
+  const QRect whole = pixelRect(label.rect);
+  QRect clear = whole;
+  for (const ControlDef& c : controls) {
+    if (!windowed(c.kind) || c.parent != label.parent) continue;
+    const QRect n = pixelRect(c.rect);
+    if (!clear.intersects(n)) continue;
+    QRect best;
+    auto consider = [&best](QRect strip) {
+      if (strip.isValid() && strip.width() * strip.height() > best.width() * best.height()) best = strip;
+    };
+    consider(QRect(QPoint(clear.left(), clear.top()), QPoint(n.left() - 1, clear.bottom())));
+    consider(QRect(QPoint(clear.left(), clear.top()), QPoint(clear.right(), n.top() - 1)));
+    consider(QRect(QPoint(n.right() + 1, clear.top()), QPoint(clear.right(), clear.bottom())));
+    consider(QRect(QPoint(clear.left(), n.bottom() + 1), QPoint(clear.right(), clear.bottom())));
+    if (best.isValid()) clear = best;
+  }
+  return clear.translated(-whole.topLeft());
 }
 
 // A top-level window whose close box hands the closing to the toolkit, so
@@ -203,14 +270,9 @@ void QtWindow::build() {
       case ControlKind::Frame:
         w = new QGroupBox(qs(c.caption), parent);
         break;
-      case ControlKind::Image: {
-        auto* l = new QLabel(parent);
-        l->setPixmap(picture(c.picture, QSize(toPixels(c.rect.width), toPixels(c.rect.height)),
-                             window->devicePixelRatioF()));
-        l->setScaledContents(true);
-        w = l;
+      case ControlKind::Image:
+        w = new PictureLabel(c.picture, QSize(toPixels(c.rect.width), toPixels(c.rect.height)), parent);
         break;
-      }
     }
     w->setObjectName(qs(c.name));
     w->setGeometry(toPixels(c.rect.left), toPixels(c.rect.top), toPixels(c.rect.width),
@@ -225,13 +287,29 @@ void QtWindow::build() {
     if (c.foreground != kToolkitColour)
       p.setColor(c.kind == ControlKind::TextBox ? QPalette::Text : QPalette::WindowText, colour(c.foreground));
     w->setPalette(p);
+    // Labels and images lie beneath the windowed controls of their
+    // container, and a label's caption keeps clear of those it overlaps.
+    if (!windowed(c.kind)) w->lower();
+    if (c.kind == ControlKind::Label) {
+      const QRect clear = clearPart(c, def.controls);
+      w->setContentsMargins(clear.left(), clear.top(), w->width() - clear.right() - 1,
+                            w->height() - clear.bottom() - 1);
+    }
     const QFont font = fontFor(c.font, def.font);
     if (c.kind == ControlKind::TextBox || c.kind == ControlKind::Image)
       w->setFont(font);
     else
       fitCaption(w, qs(c.caption), font);
-    if (!c.role.empty()) w->setAccessibleDescription(qs(c.role));
-    if (c.kind == ControlKind::Image) w->setAccessibleName(qs(c.role));
+    // What assistive technology reads: a caption as shown; a text box is
+    // named by its label (below); a frame without caption and an image by
+    // their role. The role describes the control where it adds to the name.
+    const QString role = qs(c.role);
+    QString name;
+    if (c.kind == ControlKind::Label) name = qs(c.caption).simplified();  // '&' shown as it is
+    else if (c.kind != ControlKind::TextBox) name = spokenCaption(c.caption);
+    if (name.isEmpty() && c.kind != ControlKind::TextBox) name = role;
+    if (!name.isEmpty()) w->setAccessibleName(name);
+    if (!role.isEmpty() && role != name) w->setAccessibleDescription(role);
     controls_.emplace(std::string(c.name), w);
     return w;
   };
@@ -394,7 +472,10 @@ void QtToolkit::messageBox(std::string_view text, MessageStyle style) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   if (style == MessageStyle::Exclamation) icon = QMessageBox::Warning;
   if (style == MessageStyle::Critical) icon = QMessageBox::Critical;
-  QMessageBox box(icon, qs(title()), qs(text), QMessageBox::Ok, QApplication::activeWindow());
+  // The keyboard focus goes back to the window it came from, also where no
+  // window manager hands it back.
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  QMessageBox box(icon, qs(title()), qs(text), QMessageBox::Ok, active);
   box.setObjectName(QStringLiteral("messageBox"));
   box.setWindowModality(Qt::ApplicationModal);
   box.setAccessibleName(qs(title()));
@@ -406,6 +487,7 @@ void QtToolkit::messageBox(std::string_view text, MessageStyle style) {
     });
   }
   box.exec();
+  if (active && active->isVisible()) active->activateWindow();
 }
 
 bool QtToolkit::startProgram(std::string_view program, const std::vector<std::string>& arguments) {

@@ -1,10 +1,14 @@
 #pragma once
 // The Qt 6 Widgets binding: one place that turns a window definition into
 // widgets. Twips become device-independent pixels at 15 twips a pixel (Qt
-// scales them for high-DPI screens); MS Sans Serif becomes the desktop's
-// sans-serif font at the same point size, made smaller only where a caption
-// would otherwise be clipped. Every widget carries its control's name as
-// objectName, and each text box has its naming label as buddy.
+// scales them for high-DPI screens, and pictures are drawn for the screen's
+// device pixel ratio); MS Sans Serif becomes the desktop's sans-serif font at
+// the same point size, made smaller only where a caption would otherwise be
+// clipped. A label that a text box or button overlaps lays its caption out in
+// the part of it left clear, and lies beneath them. Every widget carries its
+// control's name as objectName and an accessible name: a text box has its
+// naming label as buddy and name, a button, option or frame its caption, a
+// frame without caption and an image their role.
 
 #include <QMainWindow>
 #include <QPointer>
