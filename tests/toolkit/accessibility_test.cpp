@@ -23,14 +23,7 @@
 
 #include "app/project.h"
 #include "toolkit/qt/qt_toolkit.h"
-
-// Shows texts in test output.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-namespace milvane::toolkit {
-// Names a window's form in test output.
-inline void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
-}  // namespace milvane::toolkit
+#include "qt_support.h"
 
 namespace milvane {
 namespace {
@@ -40,8 +33,6 @@ using toolkit::ControlKind;
 using toolkit::Form;
 using toolkit::QtToolkit;
 using toolkit::WindowDef;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString accessibleText(QObject* object, QAccessible::Text which) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);

@@ -20,14 +20,7 @@
 
 #include "app/project.h"
 #include "toolkit/qt/qt_toolkit.h"
-
-// Shows texts in test output.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-namespace milvane::toolkit {
-// Names a window's form in test output.
-inline void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
-}  // namespace milvane::toolkit
+#include "qt_support.h"
 
 namespace milvane {
 namespace {
@@ -37,8 +30,6 @@ using toolkit::ControlKind;
 using toolkit::Form;
 using toolkit::QtToolkit;
 using toolkit::WindowDef;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string str(const QRect& r) {
   return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();

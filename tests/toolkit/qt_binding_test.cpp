@@ -18,11 +18,10 @@
 #include "app/project.h"
 #include "shell/frmchoice.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "qt_support.h"
 
 namespace milvane::toolkit {
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 class QtBinding : public testing::Test {
  protected:
