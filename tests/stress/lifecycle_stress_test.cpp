@@ -17,6 +17,20 @@ constexpr int kWarmUp = 50;
 // kilobyte a cycle already fails.
 constexpr long kTolerance = 1024L * 1024;
 
+// Runs a cycle kWarmUp times, then kCycles times, and expects resident
+// memory to grow by less than kTolerance over the second run. Under
+// AddressSanitizer, whose quarantine keeps freed memory, only its leak check
+// guards memory.
+void repeatWithMemoryFlat(const std::function<void(int)>& cycle) {
+  for (int i = 0; i < kWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
+  const long before = residentBytes();
+  for (int i = 0; i < kCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
+  const long after = residentBytes();
+  if (!kAddressSanitizer) {
+    EXPECT_LT(after - before, kTolerance) << "before " << before << ", after " << after;
+  }
+}
+
 struct Tool {
   const char* name;
   const char* window;
@@ -55,14 +69,8 @@ class ToolWindowCycles : public QtStress, public testing::WithParamInterface<Too
 };
 
 TEST_P(ToolWindowCycles, OpenAndCloseAThousandTimesWithMemoryFlat) {
-  for (int i = 0; i < kWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
-  const long before = residentBytes();
-  for (int i = 0; i < kCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
-  const long after = residentBytes();
+  ASSERT_NO_FATAL_FAILURE(repeatWithMemoryFlat([this](int i) { cycle(i); }));
   EXPECT_TRUE(boxes.empty());
-  if (!kAddressSanitizer) {
-    EXPECT_LT(after - before, kTolerance) << "before " << before << ", after " << after;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToolWindowCycles, testing::ValuesIn(kTools),
@@ -81,14 +89,8 @@ TEST_F(QtStress, MenuWindowClosedAndReloadedAThousandTimesWithMemoryFlat) {
     ASSERT_TRUE(window("frmchoice")->isVisible()) << "cycle " << i;
     settle();
   };
-  for (int i = 0; i < kWarmUp; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
-  const long before = residentBytes();
-  for (int i = 0; i < kCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle(i));
-  const long after = residentBytes();
+  ASSERT_NO_FATAL_FAILURE(repeatWithMemoryFlat(cycle));
   EXPECT_TRUE(boxes.empty());
-  if (!kAddressSanitizer) {
-    EXPECT_LT(after - before, kTolerance) << "before " << before << ", after " << after;
-  }
 }
 
 }  // namespace
