@@ -96,7 +96,7 @@ void frmdyno_Load(Toolkit& tk, Window& w) {
 // whose results this run overwrites when it resumes), or close the window,
 // after which this run stops without touching it. All state is local, so
 // nested runs do not disturb each other.
-void cmdrun_Run(Toolkit& tk, Window& w, Entries& entries) {
+void cmdrun_Click(Toolkit& tk, Window& w, Entries& entries) {
   calc::DynoInputs in;
   // Only Front Wheel is read; Rear Wheel is its other state.
   in.frontWheel = w.optionState("optfwd") != kNotSelected;
@@ -143,7 +143,7 @@ const WindowDef kDynoWindow{
 Form dynoForm() {
   return shell::toolForm(
       kDynoWindow, frmdyno_Load,
-      {{"cmdrun", calculateHandler({kRequired, "Enter all data, except HP & PWR WT"}, cmdrun_Run)}});
+      {{"cmdrun", calculateHandler({kRequired, "Enter all data, except HP & PWR WT"}, cmdrun_Click)}});
 }
 
 }  // namespace milvane::forms
