@@ -1,7 +1,5 @@
 #include "forms/frmcr.h"
 
-#include "calc/compression.h"
-#include "calc/number.h"
 #include "forms/calculate.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
@@ -50,23 +48,10 @@ constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 constexpr std::string_view kFocusOrder[] = {"txtbore1", "txtstroke1", "txtccv", "txthgv", "txtdhv",
                                             "cmdcalc",  "txtcr",      "optmm",  "optin"};
 
-constexpr std::string_view kRequired[] = {"txtbore1", "txtstroke1", "txtccv", "txthgv", "txtdhv"};
-
 void frmcr_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
 
 // One result, written last: every failure leaves txtcr as it was.
-void cmdcalc_Click(Toolkit&, Window& w, Entries& entries) {
-  calc::CompressionInputs in{};
-  in.bore = entries.single("txtbore1");
-  in.stroke = entries.single("txtstroke1");
-  in.chamberVolume = entries.single("txtccv");
-  in.gasketVolume = entries.single("txthgv");
-  in.deckVolume = entries.single("txtdhv");
-  // Only optmm is read; optin is its other half.
-  const auto unit = w.optionState("optmm") == kSelected ? calc::LengthUnit::Millimetres
-                                                         : calc::LengthUnit::Inches;
-  entries.writeSingle("txtcr", calc::compressionRatio(in, unit));
-}
+void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kCompressionTexts, tk, w)); }
 
 }  // namespace
 
@@ -83,7 +68,7 @@ const WindowDef kCrWindow{
 
 Form crForm() {
   return shell::toolForm(kCrWindow, frmcr_Load,
-                         {{"cmdcalc", calculateHandler({kRequired, "Enter all data, except CR"}, cmdcalc_Click)}});
+                         {{"cmdcalc", cmdcalc_Click}});
 }
 
 }  // namespace milvane::forms

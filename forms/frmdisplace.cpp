@@ -1,7 +1,5 @@
 #include "forms/frmdisplace.h"
 
-#include "calc/displacement.h"
-#include "calc/number.h"
 #include "forms/calculate.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
@@ -58,33 +56,16 @@ constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 constexpr std::string_view kFocusOrder[] = {"txtbore", "txtstroke", "txtcyls", "cmdcalc",
                                             "optmm",   "optin",     "txtcc",   "txtin"};
 
-constexpr std::string_view kRequired[] = {"txtbore", "txtstroke", "txtcyls"};
-
-std::string_view boxFor(calc::VolumeMeasure measure) {
-  return measure == calc::VolumeMeasure::CubicCentimetres ? "txtcc" : "txtin";
-}
-
 void frmdisplace_Load(Toolkit& tk, Window& w) {
   shell::placeWindow(tk, w);
   // Set after the placement rule, whichever way it went.
-  w.setText("txtcyls", calc::wholeText(4, tk.numberLocale()));
+  w.setText("txtcyls", *kDisplacementTexts.startText("txtcyls", tk.numberLocale()));
 }
 
 // The first result is written before the second is derived from it, so a
 // second result that overflows leaves the first on screen: millimetres write
 // txtcc then txtin, inches txtin then txtcc.
-void cmdcalc_Click(Toolkit&, Window& w, Entries& entries) {
-  const float bore = entries.single("txtbore");
-  const float stroke = entries.single("txtstroke");
-  const float cylinders = entries.single("txtcyls");
-  // Only optmm is read; optin is its other half.
-  const auto unit = w.optionState("optmm") == kSelected ? calc::LengthUnit::Millimetres
-                                                         : calc::LengthUnit::Inches;
-  const calc::Displacement first = calc::displacement(bore, stroke, cylinders, unit);
-  entries.writeSingle(boxFor(first.measure), first.value);
-  const calc::Displacement second = calc::inOtherMeasure(first);
-  entries.writeSingle(boxFor(second.measure), second.value);
-}
+void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kDisplacementTexts, tk, w)); }
 
 }  // namespace
 
@@ -103,7 +84,7 @@ const WindowDef kDisplaceWindow{
 Form displaceForm() {
   return shell::toolForm(
       kDisplaceWindow, frmdisplace_Load,
-      {{"cmdcalc", calculateHandler({kRequired, "Enter all data, except Displacement"}, cmdcalc_Click)}});
+      {{"cmdcalc", cmdcalc_Click}});
 }
 
 }  // namespace milvane::forms

@@ -1,6 +1,5 @@
 #include "forms/frmdyno.h"
 
-#include "calc/dyno.h"
 #include "calc/number.h"
 #include "forms/calculate.h"
 #include "shell/placement.h"
@@ -76,16 +75,11 @@ constexpr std::string_view kFocusOrder[] = {
     "optrwd",   "txtethp",   "txtmphhp", "txtavghp", "txtwtpwr", "txtbar", "txttemp",
 };
 
-constexpr std::string_view kRequired[] = {"txtcarwt", "txtpasswt", "txtet",  "txt60ft",
-                                          "txtmph",   "txttemp",   "txtbar"};
-
 void frmdyno_Load(Toolkit& tk, Window& w) {
   // The defaults are the text forms of the constants 2.2, 75 and 29.92, in
   // the user's decimal notation; they are set before the placement rule.
   const calc::NumberLocale locale = tk.numberLocale();
-  w.setText("txt60ft", calc::singleText(calc::toSingle(2.2), locale));
-  w.setText("txttemp", calc::wholeText(75, locale));
-  w.setText("txtbar", calc::singleText(calc::toSingle(29.92), locale));
+  for (std::string_view box : {"txt60ft", "txttemp", "txtbar"}) w.setText(box, *kDynoTexts.startText(box, locale));
   shell::placeWindow(tk, w);
 }
 
@@ -96,22 +90,10 @@ void frmdyno_Load(Toolkit& tk, Window& w) {
 // whose results this run overwrites when it resumes), or close the window,
 // after which this run stops without touching it. All state is local, so
 // nested runs do not disturb each other.
-void cmdrun_Click(Toolkit& tk, Window& w, Entries& entries) {
-  calc::DynoInputs in;
-  // Only Front Wheel is read; Rear Wheel is its other state.
-  in.frontWheel = w.optionState("optfwd") != kNotSelected;
-  in.carWeight = entries.single("txtcarwt");
-  in.passengerWeight = entries.single("txtpasswt");
-  in.elapsedTime = entries.single("txtet");
-  in.trapSpeed = entries.single("txtmph");
-  in.sixtyFootTime = entries.single("txt60ft");
-  // Pressure and temperature are read last, in double precision, for the
-  // tests of the two air tables.
-  in.pressure = entries.dbl("txtbar");
-  in.temperature = entries.dbl("txttemp");
-  const calc::DynoResult r = calc::runDyno(in);
-
-  for (int i = 1; i <= r.averageHorsepower; ++i) {
+void cmdrun_Click(Toolkit& tk, Window& w) {
+  const Outcome run = calculateFromWindow(kDynoTexts, tk, w);
+  const calc::NumberLocale locale = tk.numberLocale();
+  for (int i = 1; i <= run.countUpTo; ++i) {
     tk.processEvents();
     // Closed (or the application ended) while events were processed: the
     // window is gone, and with it the reason to go on.
@@ -119,12 +101,10 @@ void cmdrun_Click(Toolkit& tk, Window& w, Entries& entries) {
     w.setText("txtethp", "");
     w.setText("txtmphhp", "");
     w.setText("txtwtpwr", "");
-    entries.writeWhole("txtavghp", static_cast<calc::Whole>(i));
+    w.setText("txtavghp", calc::wholeText(static_cast<calc::Whole>(i), locale));
   }
-  entries.writeSingle("txtwtpwr", r.powerToWeight);
-  entries.writeWhole("txtavghp", r.averageHorsepower);
-  entries.writeWhole("txtethp", r.etEstimate);
-  entries.writeWhole("txtmphhp", r.mphEstimate);
+  // Power to weight, average, ET HP, MPH HP; or the message alone.
+  writeOutcome(tk, w, run);
 }
 
 }  // namespace
@@ -143,7 +123,7 @@ const WindowDef kDynoWindow{
 Form dynoForm() {
   return shell::toolForm(
       kDynoWindow, frmdyno_Load,
-      {{"cmdrun", calculateHandler({kRequired, "Enter all data, except HP & PWR WT"}, cmdrun_Click)}});
+      {{"cmdrun", cmdrun_Click}});
 }
 
 }  // namespace milvane::forms

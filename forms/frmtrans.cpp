@@ -1,6 +1,5 @@
 #include "forms/frmtrans.h"
 
-#include "calc/converters.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
 #include "shell/placement.h"
@@ -38,21 +37,13 @@ constexpr ControlDef kControls[] = {
 constexpr std::string_view kFocusOrder[] = {"txtrpm1", "txttire1", "txtgear1",
                                             "txtrp1",  "cmdCalc",  "txtmph1"};
 
-constexpr std::string_view kRequired[] = {"txtrpm1", "txttire1", "txtgear1", "txtrp1"};
-
 // Every box starts empty: Load only places the window.
 void frmtrans_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
 
 // Road speed from engine speed. The result box is the only box written, and
 // only once everything has been read and computed, so a failure leaves it
 // as it was.
-void cmdCalc_Click(Toolkit&, Window&, Entries& e) {
-  const float engineSpeed = e.single("txtrpm1");
-  const float tireDiameter = e.single("txttire1");
-  const float gearRatio = e.single("txtgear1");
-  const float finalDriveRatio = e.single("txtrp1");
-  e.writeWhole("txtmph1", calc::rpmToMph(engineSpeed, tireDiameter, gearRatio, finalDriveRatio));
-}
+void cmdCalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kRpmToMphTexts, tk, w)); }
 
 }  // namespace
 
@@ -69,7 +60,7 @@ const WindowDef kTransWindow{
 
 Form transForm() {
   auto clicks = gearTableClicks();
-  clicks.emplace("cmdCalc", calculateHandler({kRequired, "Enter all data, except MPH"}, cmdCalc_Click));
+  clicks.emplace("cmdCalc", cmdCalc_Click);
   return shell::toolForm(kTransWindow, frmtrans_Load, std::move(clicks));
 }
 

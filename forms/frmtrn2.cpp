@@ -1,6 +1,5 @@
 #include "forms/frmtrn2.h"
 
-#include "calc/converters.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
 #include "shell/placement.h"
@@ -37,21 +36,13 @@ constexpr ControlDef kControls[] = {
 
 constexpr std::string_view kFocusOrder[] = {"txtmph", "txttire", "txtgear", "txtrp", "cmdcalc", "txtrpm"};
 
-constexpr std::string_view kRequired[] = {"txtmph", "txttire", "txtgear", "txtrp"};
-
 // Every box starts empty: Load only places the window.
 void frmtrn2_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
 
 // Engine speed from road speed. The result box is the only box written, and
 // only once everything has been read and computed, so a failure leaves it
 // as it was.
-void cmdcalc_Click(Toolkit&, Window&, Entries& e) {
-  const float roadSpeed = e.single("txtmph");
-  const float tireDiameter = e.single("txttire");
-  const float gearRatio = e.single("txtgear");
-  const float finalDriveRatio = e.single("txtrp");
-  e.writeWhole("txtrpm", calc::mphToRpm(roadSpeed, tireDiameter, gearRatio, finalDriveRatio));
-}
+void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kMphToRpmTexts, tk, w)); }
 
 }  // namespace
 
@@ -68,7 +59,7 @@ const WindowDef kTrn2Window{
 
 Form trn2Form() {
   auto clicks = gearTableClicks();
-  clicks.emplace("cmdcalc", calculateHandler({kRequired, "Enter all data, except RPM"}, cmdcalc_Click));
+  clicks.emplace("cmdcalc", cmdcalc_Click);
   return shell::toolForm(kTrn2Window, frmtrn2_Load, std::move(clicks));
 }
 
