@@ -10,6 +10,7 @@
 
 #include "app/project.h"
 #include "forms/calculate.h"
+#include "tests/forms/worked_examples.h"
 #include "toolkit/memory/memory_toolkit.h"
 
 namespace milvane {
@@ -54,64 +55,18 @@ class ConverterWindow : public testing::Test {
 };
 
 // ---- A calculation typed into the window: the result text, or nullptr for
-// a bad entry.
-struct CalculationCase {
-  const char* name;
-  const Converter* converter;
-  const char* locale;
-  std::array<const char*, 4> texts;
-  const char* shown;
-};
+// a bad entry (the rows are the worked examples shared with the command line).
+using CalculationCase = examples::ConverterCase;
 
-const CalculationCase kCalculationCases[] = {
-    // RPM to MPH, the worked examples.
-    {"trans_3000_26_1_3_73", &kTrans, "C", {"3000", "26", "1", "3.73"}, "62"},
-    {"trans_6000_25_0_78_3_55", &kTrans, "C", {"6000", "25", "0.78", "3.55"}, "161"},
-    {"trans_5500_26_5_1_4_11", &kTrans, "C", {"5500", "26.5", "1", "4.11"}, "106"},
-    {"trans_840_1_1_1_half_down", &kTrans, "C", {"840", "1", "1", "1"}, "2"},
-    {"trans_1176_1_1_1_half_up", &kTrans, "C", {"1176", "1", "1", "1"}, "4"},
-    {"trans_minus3000_26_1_3_73", &kTrans, "C", {"-3000", "26", "1", "3.73"}, "-62"},
-    // Each step stored in single precision, 336 a separate last division.
-    {"trans_5465_26_6_0_67_3_32", &kTrans, "C", {"5465", "26.6", "0.67", "3.32"}, "195"},
-    {"trans_5465_26_6_0_67_3_32_de", &kTrans, "de_DE", {"5465", "26,6", "0,67", "3,32"}, "195"},
-    {"trans_blanks_around_numbers", &kTrans, "C", {" 3000 ", "26", "1", "  3.73"}, "62"},
-    {"trans_tire_0", &kTrans, "C", {"3000", "0", "1", "3.73"}, "0"},
-    {"trans_rpm_0", &kTrans, "C", {"0", "26", "1", "3.73"}, "0"},
-    {"trans_minus32768_5", &kTrans, "C", {"-11010216", "1", "1", "1"}, "-32768"},
-    {"trans_gear_0", &kTrans, "C", {"3000", "26", "0", "3.73"}, nullptr},
-    {"trans_final_drive_0", &kTrans, "C", {"3000", "26", "1", "0"}, nullptr},
-    {"trans_0_over_0", &kTrans, "C", {"0", "26", "0", "3.73"}, nullptr},
-    {"trans_32767_5", &kTrans, "C", {"11009880", "1", "1", "1"}, nullptr},
-    {"trans_blank_only_field", &kTrans, "C", {"3000", " ", "1", "3.73"}, nullptr},
-    {"trans_letters", &kTrans, "C", {"3000", "26", "abc", "3.73"}, nullptr},
-    {"trans_beyond_single", &kTrans, "C", {"1e39", "26", "1", "3.73"}, nullptr},
-    {"trans_point_under_de", &kTrans, "de_DE", {"3000", "26.5", "1", "4,11"}, nullptr},
-    // MPH to RPM, the worked examples.
-    {"trn2_60_26_1_3_73", &kTrn2, "C", {"60", "26", "1", "3.73"}, "2892"},
-    {"trn2_60_25_0_78_3_55", &kTrn2, "C", {"60", "25", "0.78", "3.55"}, "2233"},
-    {"trn2_60_25_0_78_3_55_de", &kTrn2, "de_DE", {"60", "25", "0,78", "3,55"}, "2233"},
-    {"trn2_70_26_0_85_3_9", &kTrn2, "C", {"70", "26", "0.85", "3.9"}, "2999"},
-    {"trn2_1_224_1_1_half_up", &kTrn2, "C", {"1", "224", "1", "1"}, "2"},
-    {"trn2_1_672_1_1_half_down", &kTrn2, "C", {"1", "672", "1", "1"}, "0"},
-    {"trn2_65534_672_1_1_highest", &kTrn2, "C", {"65534", "672", "1", "1"}, "32767"},
-    {"trn2_minus65537_672_1_1", &kTrn2, "C", {"-65537", "672", "1", "1"}, "-32768"},
-    {"trn2_minus0_4_shows_0", &kTrn2, "C", {"-0.8", "672", "1", "1"}, "0"},
-    {"trn2_mph_0", &kTrn2, "C", {"0", "26", "1", "3.73"}, "0"},
-    {"trn2_gear_0", &kTrn2, "C", {"60", "26", "0", "3.73"}, "0"},
-    {"trn2_final_drive_0", &kTrn2, "C", {"60", "26", "1", "0"}, "0"},
-    {"trn2_65535_672_1_1", &kTrn2, "C", {"65535", "672", "1", "1"}, nullptr},
-    {"trn2_200_10_4_4_56", &kTrn2, "C", {"200", "10", "4", "4.56"}, nullptr},
-    {"trn2_tire_0", &kTrn2, "C", {"60", "0", "1", "3.73"}, nullptr},
-    {"trn2_0_over_0", &kTrn2, "C", {"0", "0", "1", "3.73"}, nullptr},
-    {"trn2_blank_only_field", &kTrn2, "C", {"60", "26", "1", " "}, nullptr},
-    {"trn2_two_numbers", &kTrn2, "C", {"60 70", "26", "1", "3.73"}, nullptr},
-};
+const Converter& converterOf(const CalculationCase& c) {
+  return c.direction == examples::Direction::RpmToMph ? kTrans : kTrn2;
+}
 
 class Calculation : public ConverterWindow, public testing::WithParamInterface<CalculationCase> {};
 
 TEST_P(Calculation, WritesOnlyTheResultBoxOrReportsABadEntry) {
   const CalculationCase& c = GetParam();
-  const Converter& conv = *c.converter;
+  const Converter& conv = converterOf(c);
   if (std::string_view(c.locale) == "de_DE") tk.locale = {",", "-", "+"};
   open(conv);
   typeAll(conv, c.texts);
@@ -130,7 +85,7 @@ TEST_P(Calculation, WritesOnlyTheResultBoxOrReportsABadEntry) {
     EXPECT_EQ(tk.window(conv.window).text(conv.inputs[i]), c.texts[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Calculation, testing::ValuesIn(kCalculationCases),
+INSTANTIATE_TEST_SUITE_P(Rows, Calculation, testing::ValuesIn(examples::kConverterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The required-field check: one empty box, the others holding text that

@@ -9,6 +9,7 @@
 
 #include "app/project.h"
 #include "forms/calculate.h"
+#include "tests/forms/worked_examples.h"
 #include "toolkit/memory/memory_toolkit.h"
 
 namespace milvane {
@@ -23,16 +24,7 @@ constexpr std::string_view kDyno = "frmdyno";
 constexpr std::string_view kResults[] = {"txtethp", "txtmphhp", "txtavghp", "txtwtpwr"};
 const Message kBadEntryMessage{std::string(forms::kBadEntry), MessageStyle::Exclamation};
 
-struct Entry {
-  const char* car;
-  const char* passenger;
-  const char* et;
-  const char* mph;
-  bool front = true;
-  const char* sixtyFoot = nullptr;  // nullptr: keep the default
-  const char* temperature = nullptr;
-  const char* pressure = nullptr;
-};
+using Entry = examples::DynoEntry;
 
 class Dyno : public testing::Test {
  protected:
@@ -113,23 +105,7 @@ TEST_F(Dyno, FreshWindowHasItsDefaultsAndFrontWheel) {
   EXPECT_EQ(tk.window(kDyno).optionState("optfwd"), toolkit::kSelected);
 }
 
-struct WorkedRun {
-  const char* name;
-  Entry entry;
-  std::vector<std::string> results;  // ET HP, MPH HP, Average, PWR to WT
-};
-void PrintTo(const WorkedRun& row, std::ostream* os) { *os << row.name; }
-
-const WorkedRun kWorkedRuns[] = {
-    {"Front3000lb13s", {"3000", "200", "13.0", "105", true, "2.0"}, {"296", "300", "298", "10.06711"}},
-    {"Rear3000lb13s", {"3000", "200", "13.0", "105", false, "2.0"}, {"287", "300", "294", "10.20408"}},
-    {"Front3000lb13s4", {"3000", "200", "13.4", "101.4", true, "2.0"}, {"271", "270", "270", "11.11111"}},
-    {"Front2400lbAt85F29in1",
-     {"2400", "180", "14.5", "92", true, "2.2", "85", "29.1"},
-     {"197", "174", "186", "12.90323"}},
-    // A negative average: no count-up, the negative figures written as they are.
-    {"NegativeAverage", {"50", "0", "13", "1", false}, {"-6", "0", "-3", "-16.66667"}},
-};
+using WorkedRun = examples::DynoRun;
 
 class DynoWorkedRun : public Dyno, public testing::WithParamInterface<WorkedRun> {};
 
@@ -146,7 +122,7 @@ TEST_P(DynoWorkedRun, CountsUpThenWritesTheResults) {
                                                                w.results[2].c_str(), w.results[3].c_str())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DynoWorkedRun, testing::ValuesIn(kWorkedRuns),
+INSTANTIATE_TEST_SUITE_P(Table, DynoWorkedRun, testing::ValuesIn(examples::kDynoRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DynoLocale, DefaultsAndRatioInTheUsersNotation) {

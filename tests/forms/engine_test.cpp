@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/project.h"
+#include "tests/forms/worked_examples.h"
 #include "toolkit/memory/memory_toolkit.h"
 
 namespace milvane {
@@ -44,32 +45,8 @@ class EngineWindow : public testing::Test {
 
 // ---- frmdisplace
 
-struct DisplaceCase {
-  const char* name;
-  bool german;
-  bool inches;
-  const char *bore, *stroke, *cylinders;
-  Writes writes;  // in their order
-};
+using examples::DisplaceCase;
 
-const DisplaceCase kDisplaceCases[] = {
-    {"mm_100_80_4", false, false, "100", "80", "4",
-     {{"frmdisplace", "txtcc", "2513.272"}, {"frmdisplace", "txtin", "153.3693"}}},
-    {"in_4_3_8", false, true, "4", "3", "8",
-     {{"frmdisplace", "txtin", "301.5927"}, {"frmdisplace", "txtcc", "4942.218"}}},
-    {"in_4p25_4_8", false, true, "4.25", "4", "8",
-     {{"frmdisplace", "txtin", "453.9597"}, {"frmdisplace", "txtcc", "7439.067"}}},
-    {"mm_86_86_4", false, false, "86", "86", "4",
-     {{"frmdisplace", "txtcc", "1998.227"}, {"frmdisplace", "txtin", "121.9393"}}},
-    {"mm_cylinders_4p5_blanks", false, false, " 100 ", "80", "4.5",
-     {{"frmdisplace", "txtcc", "2827.431"}, {"frmdisplace", "txtin", "172.5404"}}},
-    {"mm_bore_0", false, false, "0", "80", "4",
-     {{"frmdisplace", "txtcc", "0"}, {"frmdisplace", "txtin", "0"}}},
-    {"in_4comma25_4_8_de", true, true, "4,25", "4", "8",
-     {{"frmdisplace", "txtin", "453,9597"}, {"frmdisplace", "txtcc", "7439,067"}}},
-    {"mm_stroke_minus80_de", true, false, "100", "-80", "4",
-     {{"frmdisplace", "txtcc", "-2513,272"}, {"frmdisplace", "txtin", "-153,3693"}}},
-};
 
 class DisplaceTable : public EngineWindow, public testing::WithParamInterface<DisplaceCase> {};
 
@@ -79,11 +56,14 @@ TEST_P(DisplaceTable, WritesBothResultsInTheBranchOrder) {
   calculate("frmdisplace",
             {{"txtbore", c.bore}, {"txtstroke", c.stroke}, {"txtcyls", c.cylinders}, {"txtcc", "abc"}},
             c.inches);
-  EXPECT_EQ(tk.writes(), c.writes);
+  // The first result of the branch is written first.
+  const Writes expected = c.inches ? Writes{{"frmdisplace", "txtin", c.in}, {"frmdisplace", "txtcc", c.cc}}
+                                   : Writes{{"frmdisplace", "txtcc", c.cc}, {"frmdisplace", "txtin", c.in}};
+  EXPECT_EQ(tk.writes(), expected);
   EXPECT_TRUE(tk.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DisplaceTable, testing::ValuesIn(kDisplaceCases),
+INSTANTIATE_TEST_SUITE_P(Table, DisplaceTable, testing::ValuesIn(examples::kDisplaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineWindow, DisplaceOpensFreshWithFourCylindersAndMillimetres) {
@@ -134,26 +114,8 @@ TEST_F(EngineWindow, DisplaceInchesWriteTheCubicInchesBeforeTheCcOverflow) {
 
 // ---- frmcr
 
-struct CrCase {
-  const char* name;
-  bool german;
-  bool inches;
-  const char *bore, *stroke, *chamber, *gasket, *deck;
-  const char* ratio;  // nullptr: the bad-entry message and txtcr unchanged
-};
+using examples::CrCase;
 
-const CrCase kCrCases[] = {
-    {"mm_100_90_50_8_2", false, false, "100", "90", "50", "8", "2", "12.78096"},
-    {"in_4_3p48_64_8_0", false, true, "4", "3.48", "64", "8", "0", "10.95308"},
-    {"in_3p75_3_64_8_0", false, true, "3.75", "3", "64", "8", "0", "8.541225"},
-    {"in_3p7_3p5_66_8_0", false, true, "3.7", "3.5", "66", "8", "0", "9.333557"},
-    {"in_3comma7_3comma5_66_8_0_de", true, true, "3,7", "3,5", "66", "8", "0", "9,333557"},
-    {"mm_bore_0", false, false, "0", "90", "50", "8", "2", "1"},
-    {"volumes_0_0_0", false, false, "100", "90", "0", "0", "0", nullptr},
-    {"volumes_10_minus10_0", false, false, "100", "90", "10", "-10", "0", nullptr},
-    {"chamber_letters", false, false, "100", "90", "fifty", "8", "2", nullptr},
-    {"decimal_point_in_de", true, false, "100", "90", "50.5", "8", "2", nullptr},
-};
 
 class CrTable : public EngineWindow, public testing::WithParamInterface<CrCase> {};
 
@@ -174,7 +136,7 @@ TEST_P(CrTable, WritesTheRatioOrKeepsTheOldOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CrTable, testing::ValuesIn(kCrCases),
+INSTANTIATE_TEST_SUITE_P(Table, CrTable, testing::ValuesIn(examples::kCrCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineWindow, CrOpensFreshWithMillimetres) {

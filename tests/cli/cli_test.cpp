@@ -1,0 +1,369 @@
+// milvane3-calc run as a user runs it: the worked examples of the five
+// windows through the options (the same table the window tests use), the
+// output formats, a CSV log with good, empty, bad and partial rows, a
+// de_DE log with ';', and commands that are wrong.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/forms/worked_examples.h"
+
+extern char** environ;
+
+namespace milvane {
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string scratch(const char* name) { return testing::TempDir() + "milvane3_calc_" + name; }
+
+// Runs a program with the given standard input; returns its exit status
+// and what it wrote.
+Ran spawn(const std::string& program, const std::vector<std::string>& args, const std::string& input = {}) {
+  const std::string in = scratch("stdin"), out = scratch("stdout"), err = scratch("stderr");
+  writeFile(in, input);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  Ran run;
+  if (posix_spawnp(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&files);
+  run.out = readFile(out);
+  run.err = readFile(err);
+  return run;
+}
+
+Ran calc(const std::vector<std::string>& args, const std::string& input = {}) {
+  return spawn(MILVANE_CALC, args, input);
+}
+
+// de_DE is compiled from the C library's locale sources into a directory of
+// the test's own, so the test needs no locale installed on the machine;
+// LOCPATH points the program there.
+bool germanAvailable() {
+  static const bool available = [] {
+    const std::string dir = scratch("locales");
+    mkdir(dir.c_str(), 0700);
+    spawn("localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"});
+    struct stat info {};
+    if (stat((dir + "/de_DE.UTF-8").c_str(), &info) != 0) return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return true;
+  }();
+  return available;
+}
+
+#define REQUIRE_GERMAN()                                                                          \
+  if (!germanAvailable())                                                                         \
+  GTEST_SKIP() << "localedef could not build de_DE (the Debian package locales provides its sources)"
+
+// ---- The worked examples, from the tables the window tests use.
+
+struct Example {
+  std::string name;
+  bool german;
+  std::vector<std::string> args;
+  std::string out;  // empty: the bad-entry message, exit status 1
+};
+void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
+
+void add(std::vector<std::string>& args, const char* option, const char* text) {
+  if (text == nullptr) return;
+  args.push_back(option);
+  args.push_back(text);
+}
+
+std::vector<Example> examplesFromTheWindowTests() {
+  std::vector<Example> all;
+  for (const examples::DynoRun& r : examples::kDynoRuns) {
+    Example e{std::string("dyno_") + r.name, false, {"dyno"}, {}};
+    const examples::DynoEntry& in = r.entry;
+    add(e.args, "--car-weight", in.car);
+    add(e.args, "--passenger-weight", in.passenger);
+    add(e.args, "--et", in.et);
+    add(e.args, "--mph", in.mph);
+    add(e.args, "--sixty-foot", in.sixtyFoot);
+    add(e.args, "--temperature", in.temperature);
+    add(e.args, "--pressure", in.pressure);
+    add(e.args, "--drive", in.front ? "front" : "rear");
+    e.out = "ET HP: " + r.results[0] + "\nMPH HP: " + r.results[1] + "\nAverage HP: " + r.results[2] +
+            "\nPWR to WT: " + r.results[3] + "\n";
+    all.push_back(e);
+  }
+  for (const examples::ConverterCase& c : examples::kConverterCases) {
+    const bool toMph = c.direction == examples::Direction::RpmToMph;
+    Example e{c.name, std::string_view(c.locale) == "de_DE", {toMph ? "rpm-to-mph" : "mph-to-rpm"}, {}};
+    add(e.args, toMph ? "--rpm" : "--mph", c.texts[0]);
+    add(e.args, "--tire", c.texts[1]);
+    add(e.args, "--gear", c.texts[2]);
+    add(e.args, "--final-drive", c.texts[3]);
+    if (c.shown != nullptr) e.out = std::string(toMph ? "MPH: " : "RPM: ") + c.shown + "\n";
+    all.push_back(e);
+  }
+  for (const examples::DisplaceCase& c : examples::kDisplaceCases) {
+    Example e{std::string("displacement_") + c.name, c.german, {"displacement"}, {}};
+    add(e.args, "--bore", c.bore);
+    add(e.args, "--stroke", c.stroke);
+    add(e.args, "--cylinders", c.cylinders);
+    add(e.args, "--units", c.inches ? "in" : "mm");
+    e.out = std::string("Displacement (cc): ") + c.cc + "\nDisplacement (C.I.D.): " + c.in + "\n";
+    all.push_back(e);
+  }
+  for (const examples::CrCase& c : examples::kCrCases) {
+    Example e{std::string("cr_") + c.name, c.german, {"compression-ratio"}, {}};
+    add(e.args, "--bore", c.bore);
+    add(e.args, "--stroke", c.stroke);
+    add(e.args, "--chamber", c.chamber);
+    add(e.args, "--gasket", c.gasket);
+    add(e.args, "--deck", c.deck);
+    add(e.args, "--units", c.inches ? "in" : "mm");
+    if (c.ratio != nullptr) e.out = std::string("Compression Ratio: ") + c.ratio + "\n";
+    all.push_back(e);
+  }
+  for (Example& e : all)
+    if (e.german) add(e.args, "--locale", "de_DE");
+  return all;
+}
+
+class WorkedExample : public testing::TestWithParam<Example> {};
+
+TEST_P(WorkedExample, GivesTheWindowsResultsOrItsMessage) {
+  const Example& e = GetParam();
+  if (e.german) REQUIRE_GERMAN();
+  const Ran run = calc(e.args);
+  EXPECT_EQ(run.out, e.out);
+  if (!e.out.empty()) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Bad entry, recheck entries"), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTables, WorkedExample, testing::ValuesIn(examplesFromTheWindowTests()),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- One run: the formats, the defaults, a first result before a failure,
+// and the required-field message naming its field.
+
+struct OneRun {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+  std::string err;
+};
+void PrintTo(const OneRun& r, std::ostream* os) { *os << r.name; }
+
+const std::vector<std::string> kDyno3000{"dyno", "--car-weight", "3000", "--passenger-weight", "200",
+                                         "--et", "13.0", "--sixty-foot", "2.0", "--mph", "105"};
+
+std::vector<std::string> with(std::vector<std::string> args, std::initializer_list<std::string> more) {
+  args.insert(args.end(), more);
+  return args;
+}
+
+const OneRun kOneRuns[] = {
+    {"dyno_json", with(kDyno3000, {"--format", "json"}), 0,
+     R"({"car-weight": "3000", "passenger-weight": "200", "et": "13.0", "sixty-foot": "2.0", "mph": "105", )"
+     R"("pressure": "29.92", "temperature": "75", "drive": "front", "et-hp": "296", "mph-hp": "300", )"
+     R"("average-hp": "298", "pwr-to-wt": "10.06711", "message": null})"
+     "\n",
+     ""},
+    {"dyno_csv_rear", with(kDyno3000, {"--format", "csv", "--drive", "rear"}), 0,
+     "car-weight,passenger-weight,et,sixty-foot,mph,pressure,temperature,drive,et-hp,mph-hp,average-hp,pwr-to-wt,"
+     "message\n3000,200,13.0,2.0,105,29.92,75,rear,287,300,294,10.20408,\n",
+     ""},
+    // The window's start values: 75 F and 29.92 in. Hg in the first worked
+    // run, 60-ft 2.2 in the fourth.
+    {"dyno_temperature_pressure_default", kDyno3000, 0,
+     "ET HP: 296\nMPH HP: 300\nAverage HP: 298\nPWR to WT: 10.06711\n", ""},
+    {"dyno_sixty_foot_default",
+     {"dyno", "--car-weight", "2400", "--passenger-weight", "180", "--et", "14.5", "--mph", "92", "--temperature",
+      "85", "--pressure", "29.1"},
+     0, "ET HP: 197\nMPH HP: 174\nAverage HP: 186\nPWR to WT: 12.90323\n", ""},
+    {"dyno_et_missing", {"dyno", "--car-weight", "3000", "--passenger-weight", "200", "--mph", "105"}, 1, "",
+     "milvane3-calc: --et: Enter all data, except HP & PWR WT\n"},
+    {"dyno_blank_temperature_json", with(kDyno3000, {"--temperature", " ", "--format", "json"}), 1,
+     R"({"car-weight": "3000", "passenger-weight": "200", "et": "13.0", "sixty-foot": "2.0", "mph": "105", )"
+     R"("pressure": "29.92", "temperature": " ", "drive": "front", "et-hp": null, "mph-hp": null, )"
+     R"("average-hp": null, "pwr-to-wt": null, "message": "Bad entry, recheck entries"})"
+     "\n",
+     "milvane3-calc: --temperature: Bad entry, recheck entries\n"},
+    // Cubic inches fit single precision, the cc derived from them do not.
+    {"displacement_inches_overflow",
+     {"displacement", "--bore", "2e18", "--stroke", "10", "--cylinders", "4", "--units", "in", "--format", "csv"}, 1,
+     "bore,stroke,cylinders,units,cc,cid,message\n2e18,10,4,in,,1.256636E+38,\"Bad entry, recheck entries\"\n",
+     "milvane3-calc: Bad entry, recheck entries\n"},
+    {"displacement_cylinders_default", {"displacement", "--bore", "86", "--stroke", "86"}, 0,
+     "Displacement (cc): 1998.227\nDisplacement (C.I.D.): 121.9393\n", ""},
+    {"cr_empty_deck", {"compression-ratio", "--bore", "100", "--stroke", "90", "--chamber", "50", "--gasket", "8",
+      "--deck", ""}, 1, "", "milvane3-calc: --deck: Enter all data, except CR\n"},
+};
+
+class SingleRun : public testing::TestWithParam<OneRun> {};
+
+TEST_P(SingleRun, WritesItsFormatAndReportsItsMessage) {
+  const OneRun& r = GetParam();
+  const Ran run = calc(r.args);
+  EXPECT_EQ(run.status, r.status);
+  EXPECT_EQ(run.out, r.out);
+  EXPECT_EQ(run.err, r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SingleRun, testing::ValuesIn(kOneRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Batches.
+
+// Good, empty, bad and partial rows, quoting, CRLF and a blank line: one
+// output row per record, in order, each with its own message.
+TEST(Batch, EveryRowInOrderWithItsMessage) {
+  const std::string input =
+      "mph,car-weight,passenger-weight,et,sixty-foot,drive\r\n"
+      "105,3000,200,13.0,2.0,front\r\n"         // good (temperature and pressure default)
+      "105,3000,200,13.0,2.0,rear\r\n"          // good
+      "105,,200,13.0,2.0,front\r\n"             // empty cell: the required-field message
+      "105,3000,200,abc,2.0,front\r\n"          // bad entry, named by its column
+      "105,3000\r\n"                             // partial: the missing cells are empty fields
+      "\r\n"                                     // a blank line is no record
+      "\"105\",\"3,000\",200,13,2.0,front\r\n"  // quoted; a group separator is a bad entry
+      "105,3000,\" \",13,2.0,front\r\n"         // a cell of blanks is a bad entry
+      "105,3000,200,13,2.0,sideways\r\n"        // no such drive
+      "105,3000,200,13,2.0,front,1\r\n"         // more cells than the header
+      "1,1,0,13,2.2,\r\n"                        // empty drive: front; average 0 is a bad entry
+      "105,3000,200,\"13\r\n\",2.0,rear\r\n"    // a line end inside quotes is part of the cell
+      "\"101.4\",3000,200,13.4,2.0,front";       // no line end at the end
+  const Ran run = calc({"dyno", "--csv", "-"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "car-weight,passenger-weight,et,sixty-foot,mph,pressure,temperature,drive,et-hp,mph-hp,average-hp,"
+            "pwr-to-wt,message\n"
+            "3000,200,13.0,2.0,105,29.92,75,front,296,300,298,10.06711,\n"
+            "3000,200,13.0,2.0,105,29.92,75,rear,287,300,294,10.20408,\n"
+            ",200,13.0,2.0,105,29.92,75,front,,,,,\"Enter all data, except HP & PWR WT\"\n"
+            "3000,200,abc,2.0,105,29.92,75,front,,,,,\"Bad entry, recheck entries\"\n"
+            "3000,,,,105,29.92,75,,,,,,\"Enter all data, except HP & PWR WT\"\n"
+            "\"3,000\",200,13,2.0,105,29.92,75,front,,,,,\"Bad entry, recheck entries\"\n"
+            "3000,\" \",13,2.0,105,29.92,75,front,,,,,\"Bad entry, recheck entries\"\n"
+            "3000,200,13,2.0,105,29.92,75,sideways,,,,,drive must be front or rear\n"
+            "3000,200,13,2.0,105,29.92,75,front,,,,,\"the row has 7 cells, the header 6\"\n"
+            "1,0,13,2.2,1,29.92,75,,,,,,\"Bad entry, recheck entries\"\n"
+            "3000,200,\"13\r\n\",2.0,105,29.92,75,rear,,,,,\"Bad entry, recheck entries\"\n"
+            "3000,200,13.4,2.0,101.4,29.92,75,front,271,270,270,11.11111,\n");
+  EXPECT_EQ(run.err,
+            "milvane3-calc: row 4, column car-weight: Enter all data, except HP & PWR WT\n"
+            "milvane3-calc: row 5, column et: Bad entry, recheck entries\n"
+            "milvane3-calc: row 6, column passenger-weight: Enter all data, except HP & PWR WT\n"
+            "milvane3-calc: row 7, column car-weight: Bad entry, recheck entries\n"
+            "milvane3-calc: row 8, column passenger-weight: Bad entry, recheck entries\n"
+            "milvane3-calc: row 9, column drive: drive must be front or rear\n"
+            "milvane3-calc: row 10: the row has 7 cells, the header 6\n"
+            "milvane3-calc: row 11: Bad entry, recheck entries\n"
+            "milvane3-calc: row 12, column et: Bad entry, recheck entries\n");
+}
+
+// A spreadsheet of a decimal-comma locale: ';' between cells, ',' in the
+// numbers, a point refused as the window refuses it, the start value of
+// the cylinders written in that notation too.
+TEST(Batch, GermanLogWithSemicolons) {
+  REQUIRE_GERMAN();
+  const std::string input =
+      "bore;stroke;cylinders;units\n"
+      "100;80;4;mm\n"
+      "4,25;4;8;in\n"
+      "4.25;4;8;in\n"
+      "\"2e18\";10;4;in\n";
+  const Ran run = calc({"displacement", "--csv", "-", "--delimiter", ";", "--locale", "de_DE"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "bore;stroke;cylinders;units;cc;cid;message\n"
+            "100;80;4;mm;2513,272;153,3693;\n"
+            "4,25;4;8;in;7439,067;453,9597;\n"
+            "4.25;4;8;in;;;Bad entry, recheck entries\n"
+            "2e18;10;4;in;;1,256636E+38;Bad entry, recheck entries\n");
+}
+
+// ---- Commands that are wrong exit with 2 and say why; help and version
+// exit with 0.
+
+struct Command {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  int status;
+  const char* says;  // found in the standard output (status 0) or error
+};
+void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
+
+const Command kCommands[] = {
+    {"help", {"--help"}, "", 0, "Usage: milvane3-calc [OPTIONS] SUBCOMMAND"},
+    {"tool_help", {"dyno", "--help"}, "", 0, "--sixty-foot TEXT"},
+    {"version", {"--version"}, "", 0, "milvane3-calc 1.0.0.4"},
+    {"no_tool", {}, "", 2, "A subcommand is required"},
+    {"unknown_tool", {"dynamo"}, "", 2, "no tool \"dynamo\"; the tools are dyno, rpm-to-mph,"},
+    {"unknown_option", {"dyno", "--weight", "3000"}, "", 2, "--weight"},
+    {"bad_drive", {"dyno", "--drive", "all"}, "", 2, "--drive"},
+    {"unreadable_file", {"dyno", "--csv", "/nonexistent/runs.csv"}, "", 2, "cannot read /nonexistent/runs.csv"},
+    {"unknown_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive,speed\n", 2,
+     "row 1, column 5: \"speed\" is no input of rpm-to-mph"},
+    {"repeated_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,rpm\n", 2, "\"rpm\" appears twice"},
+    {"missing_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear\n1,2,3\n", 2, "no column \"final-drive\""},
+    {"no_header", {"rpm-to-mph", "--csv", "-"}, "", 2, "no header row"},
+    {"csv_with_an_input", {"dyno", "--csv", "-", "--et", "13"}, "", 2, "--et is for a single run"},
+    {"long_delimiter", {"dyno", "--csv", "-", "--delimiter", ";;"}, "", 2, "--delimiter"},
+    {"unknown_locale", {"dyno", "--locale", "xx_NOWHERE"}, "", 2, "no locale \"xx_NOWHERE\""},
+};
+
+class WrongOrHelp : public testing::TestWithParam<Command> {};
+
+TEST_P(WrongOrHelp, ExitsWithItsStatusAndSaysWhy) {
+  const Command& c = GetParam();
+  const Ran run = calc(c.args, c.input);
+  EXPECT_EQ(run.status, c.status);
+  const std::string& said = c.status == 0 ? run.out : run.err;
+  EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  if (c.status != 0) EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrongOrHelp, testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace milvane
