@@ -222,18 +222,34 @@ struct Closing {
   const char* name;
   std::function<void(MemoryToolkit&)> action;
   bool ends;  // File > Exit ends the application
+  // What the user did before the run, if anything.
+  std::function<void(MemoryToolkit&)> before = nullptr;
 };
 void PrintTo(const Closing& row, std::ostream* os) { *os << row.name; }
 
 const Closing kClosings[] = {
     {"FileClose", [](MemoryToolkit& tk) { tk.press(kDyno, "mnuClose"); }, false},
     {"CloseBox", [](MemoryToolkit& tk) { tk.close(kDyno); }, false},
-    {"Exit", [](MemoryToolkit& tk) { tk.press("frmchoice", "mnuExit"); }, true},
+    // The menu window is hidden while the dyno is open; a converter opened
+    // before the dyno, closed during the count-up, brings it back, and the
+    // user chooses Exit there.
+    {"Exit",
+     [](MemoryToolkit& tk) {
+       tk.close("frmtrans");
+       tk.press("frmchoice", "mnuExit");
+     },
+     true,
+     [](MemoryToolkit& tk) {
+       tk.close(kDyno);
+       tk.press("frmchoice", "btntrans");
+       tk.press("frmchoice", "btndyno");
+     }},
 };
 
 class DynoClosedDuringCountUp : public Dyno, public testing::WithParamInterface<Closing> {};
 
 TEST_P(DynoClosedDuringCountUp, StopsTheRunWithoutTouchingTheWindow) {
+  if (GetParam().before) GetParam().before(tk);
   enter(kSmall);
   std::optional<std::size_t> writesAtClose;
   tk.post([&] {

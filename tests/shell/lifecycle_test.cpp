@@ -154,6 +154,21 @@ TEST_F(Lifecycle, ExitEndsAtOnceWithNoUnloadHandler) {
   EXPECT_TRUE(tk.messages().empty());
 }
 
+// A user acts only on what is on the screen: the menu window hidden by the
+// dyno takes no press, and a closed window no typing.
+TEST_F(Lifecycle, NoUserActionReachesAHiddenWindow) {
+  tk.press("frmchoice", "btndyno");
+  EXPECT_THROW(tk.press("frmchoice", "mnuExit"), std::logic_error);
+  EXPECT_THROW(tk.press("frmchoice", "btntrans"), std::logic_error);
+  EXPECT_THROW(tk.close("frmchoice"), std::logic_error);
+  EXPECT_FALSE(tk.ended());
+  EXPECT_FALSE(loaded("frmtrans"));
+  tk.press("frmdyno", "mnuClose");
+  EXPECT_THROW(tk.type("frmdyno", "txtcarwt", "3000"), std::logic_error);
+  tk.press("frmchoice", "mnuExit");  // visible again
+  EXPECT_TRUE(tk.ended());
+}
+
 TEST_F(Lifecycle, AboutShowsItsMessageWithNoIcon) {
   tk.press("frmchoice", "mnuAbout");
   ASSERT_EQ(tk.messages().size(), 1u);

@@ -66,5 +66,23 @@ TEST_F(PlacedWindows, TallToolWindowIsRestoredToItsDesignedPlace) {
   EXPECT_EQ(tool.left(), 1848.0f);
 }
 
+// The primary screen need not start at the desktop's top-left corner (a
+// second monitor to its left or above it): the rule centres each window on
+// the primary screen, and a maximized window keeps its designed place there.
+TEST_F(PlacedWindows, CentredOnAPrimaryScreenAwayFromTheOrigin) {
+  tk.screenLeftTwips = 1920 * 15;
+  tk.screenTopTwips = 200 * 15;
+  tk.start(app::projectRecord());
+  auto& menu = tk.window("frmchoice");
+  EXPECT_EQ(menu.top(), 200 * 15 + (tk.screenHeightTwips - menu.height()) / 2);
+  EXPECT_EQ(menu.left(), 1920 * 15 + (tk.screenWidthTwips - menu.width()) / 2);
+
+  tk.screenHeightTwips = 6000;
+  tk.press("frmchoice", "btndisplace");
+  auto& tool = tk.window("frmdisplace");
+  EXPECT_EQ(tool.top(), 200 * 15 + 2340.0f);
+  EXPECT_EQ(tool.left(), 1920 * 15 + 1848.0f);
+}
+
 }  // namespace
 }  // namespace milvane::shell

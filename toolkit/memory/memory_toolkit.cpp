@@ -8,8 +8,8 @@ namespace milvane::toolkit {
 MemoryWindow::MemoryWindow(const WindowDef& definition, MemoryToolkit& toolkit)
     : Window(definition),
       toolkit_(toolkit),
-      top_(static_cast<float>(definition.design.top)),
-      left_(static_cast<float>(definition.design.left)) {
+      top_(toolkit.screenTopTwips + static_cast<float>(definition.design.top)),
+      left_(toolkit.screenLeftTwips + static_cast<float>(definition.design.left)) {
   for (const ControlDef& c : definition.controls) {
     if (c.kind == ControlKind::TextBox) texts_.emplace(c.name, c.caption);
     if (c.kind == ControlKind::OptionButton) selected_.emplace(c.name, c.selected);
@@ -30,6 +30,10 @@ void MemoryWindow::doSetText(const ControlDef& box, std::string_view text) {
 bool MemoryWindow::doSelected(const ControlDef& option) const {
   return selected_.at(std::string(option.name));
 }
+
+void MemoryWindow::doSetTop(float twips) { top_ = toolkit_.screenTopTwips + twips; }
+
+void MemoryWindow::doSetLeft(float twips) { left_ = toolkit_.screenLeftTwips + twips; }
 
 float MemoryWindow::doHeight() const {
   const float menuBar = definition().menus.empty() ? 0 : MemoryToolkit::kMenuBar;
@@ -65,8 +69,15 @@ MemoryWindow& MemoryToolkit::window(std::string_view name) const {
   return *w;
 }
 
+// A user reaches only what is on the screen.
+MemoryWindow& MemoryToolkit::visibleWindow(std::string_view name) const {
+  MemoryWindow& w = window(name);
+  if (!w.visible()) throw std::logic_error("window not visible: " + std::string(name));
+  return w;
+}
+
 void MemoryToolkit::type(std::string_view window, std::string_view box, std::string_view text) {
-  MemoryWindow& w = this->window(window);
+  MemoryWindow& w = visibleWindow(window);
   const ControlDef* c = findControl(w.definition(), box);
   if (c == nullptr || c->kind != ControlKind::TextBox)
     throw std::logic_error("no such text box: " + std::string(box));
@@ -74,7 +85,7 @@ void MemoryToolkit::type(std::string_view window, std::string_view box, std::str
 }
 
 void MemoryToolkit::choose(std::string_view window, std::string_view option) {
-  MemoryWindow& w = this->window(window);
+  MemoryWindow& w = visibleWindow(window);
   const ControlDef* chosen = findControl(w.definition(), option);
   if (chosen == nullptr || chosen->kind != ControlKind::OptionButton)
     throw std::logic_error("no such option button: " + std::string(option));
@@ -85,7 +96,7 @@ void MemoryToolkit::choose(std::string_view window, std::string_view option) {
 }
 
 void MemoryToolkit::press(std::string_view window, std::string_view control) {
-  MemoryWindow& w = this->window(window);
+  MemoryWindow& w = visibleWindow(window);
   const ControlDef* c = findControl(w.definition(), control);
   const bool isButton = c != nullptr && c->kind == ControlKind::PushButton;
   if (!isButton && findMenu(w.definition(), control) == nullptr)
@@ -93,15 +104,11 @@ void MemoryToolkit::press(std::string_view window, std::string_view control) {
   click(w, control);
 }
 
-void MemoryToolkit::close(std::string_view window) { closedByUser(this->window(window)); }
+void MemoryToolkit::close(std::string_view window) { closedByUser(visibleWindow(window)); }
 
-void MemoryToolkit::minimize(std::string_view window) {
-  this->window(window).state_ = WindowState::Minimized;
-}
+void MemoryToolkit::minimize(std::string_view window) { visibleWindow(window).state_ = WindowState::Minimized; }
 
-void MemoryToolkit::maximize(std::string_view window) {
-  this->window(window).state_ = WindowState::Maximized;
-}
+void MemoryToolkit::maximize(std::string_view window) { visibleWindow(window).state_ = WindowState::Maximized; }
 
 int MemoryToolkit::loads(std::string_view window) const {
   const auto it = loads_.find(window);

@@ -2,7 +2,8 @@
 // The in-memory binding: windows without a display, for tests. A test drives
 // it as a user would (type, choose, press, close, minimize) and inspects what
 // the system did: texts, option states, window states and positions, the
-// message boxes shown and the programs started.
+// message boxes shown and the programs started. Like a user, a test acts
+// only on windows that are visible: an action on a hidden window throws.
 
 #include <deque>
 #include <functional>
@@ -20,6 +21,8 @@ class MemoryWindow : public Window {
  public:
   MemoryWindow(const WindowDef& definition, MemoryToolkit& toolkit);
 
+  // Position on the desktop, in twips: the primary screen's origin plus
+  // what the system set.
   float top() const { return top_; }
   float left() const { return left_; }
   bool front() const;
@@ -30,8 +33,8 @@ class MemoryWindow : public Window {
   bool doSelected(const ControlDef& option) const override;
   float doHeight() const override;
   float doWidth() const override;
-  void doSetTop(float twips) override { top_ = twips; }
-  void doSetLeft(float twips) override { left_ = twips; }
+  void doSetTop(float twips) override;
+  void doSetLeft(float twips) override;
   WindowState doWindowState() const override { return state_; }
   void doSetWindowState(WindowState state) override { state_ = state; }
   bool doVisible() const override { return visible_; }
@@ -72,16 +75,20 @@ class MemoryToolkit : public Toolkit {
   static constexpr float kMenuBar = 300;  // when the window has menus
 
   // ---- the platform as the test sets it up
+  // The primary screen: its size, and its top-left corner on the desktop,
+  // from which the positions the system sets count.
   float screenWidthTwips = 1024 * 15;
   float screenHeightTwips = 768 * 15;
+  float screenLeftTwips = 0;
+  float screenTopTwips = 0;
   std::string appDirectory = "/opt/milvane3";
   calc::NumberLocale locale{};
   bool programsStart = true;  // false: every program fails to start
   // Called while a message box is open (before it is dismissed).
   std::function<void(const Message&)> onMessageBox;
 
-  // ---- user actions
-  MemoryWindow& window(std::string_view name) const;  // a loaded window
+  // ---- user actions, on a visible window
+  MemoryWindow& window(std::string_view name) const;  // a loaded window, visible or not
   void type(std::string_view window, std::string_view box, std::string_view text);
   void choose(std::string_view window, std::string_view option);
   void press(std::string_view window, std::string_view control);  // push button or menu item
@@ -117,6 +124,7 @@ class MemoryToolkit : public Toolkit {
 
  private:
   friend class MemoryWindow;
+  MemoryWindow& visibleWindow(std::string_view name) const;
   std::deque<std::function<void()>> pending_;
   std::vector<Message> messages_;
   std::vector<StartedProgram> programs_;
