@@ -1,64 +1,118 @@
 #!/bin/sh
-# Installs the build into a temporary prefix, as a package would, and checks
-# the installed program:
-#   - the desktop entry, AppStream file, icons, copyright and the six gear
-#     tables are where the desktop and the program look for them;
-#   - the desktop entry and the AppStream file pass their validators;
-#   - <prefix>/bin/milvane3 starts under Xvfb and, driven by the keyboard
+# Installs milvane3 as a user or a package would, and checks what is installed:
+#   - `cmake --install` of the full build given, and, with --package, of a
+#     build of the target milvane3 alone with the tests off, as scripts/run
+#     and scripts/package make it (scripts/package builds it in a temporary
+#     directory, as a release build with Debian's hardening flags);
+#   - the program, the desktop entry, AppStream file, icons, manual pages,
+#     copyright, changelog, user guide and the six gear tables are where the
+#     desktop, man and the program look for them;
+#   - the desktop entry and the AppStream file pass their validators
+#     (pedantic where the validator has it), and each manual page renders
+#     with man without a warning;
+#   - with --package: the .deb holds the same files and lintian reports no
+#     error and no warning on it;
+#   - the installed milvane3 starts under Xvfb and, driven by the keyboard
 #     alone (Alt+T R opens RPM to MPH, Alt+H 0 and Alt+H D two gear tables),
 #     hands the text editor paths of gear tables that exist.
 # The editor is a stand-in xdg-open, first on PATH, that records its argument.
-#   install_test.sh <build dir> <source dir>
+#   install_test.sh <build dir> <source dir> [--package]
 set -eu
 build=$1
 source=$2
+package=${3:-}
 id=com.wendraltuning.milvane3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
 fail() { echo "FAIL: $*"; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
-
-for f in bin/milvane3 \
-    share/applications/$id.desktop \
-    share/metainfo/$id.metainfo.xml \
-    share/icons/hicolor/16x16/apps/$id.png \
-    share/icons/hicolor/32x32/apps/$id.png \
-    share/icons/hicolor/scalable/apps/$id.svg \
-    share/doc/milvane3/copyright; do
-  [ -s "$prefix/$f" ] || fail "not installed: $f"
-done
-[ -x "$prefix/bin/milvane3" ] || fail "bin/milvane3 is not executable"
-for table in gears020.txt gears02a.txt gears02c.txt gears096.txt 'd&fgear.txt' busgear.txt; do
-  [ -s "$prefix/share/milvane3/$table" ] || fail "gear table not installed: $table"
-  cmp -s "$prefix/share/milvane3/$table" "$source/data/gear-tables/$table" || fail "gear table differs: $table"
-done
 # A PNG holds its width and height as two 32-bit numbers from byte 16 on.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
-for size in 16 32; do
-  [ "$(png_size "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")" = "${size}x$size" ] ||
-    fail "the ${size}x$size icon has another size"
-done
 
-desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry does not validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "AppStream file does not validate"
+# Checks an installed tree: check_installed <prefix> <what it was installed from>
+check_installed() {
+  prefix=$1
+  what=$2
+  for f in bin/milvane3 \
+      share/applications/$id.desktop \
+      share/metainfo/$id.metainfo.xml \
+      share/icons/hicolor/16x16/apps/$id.png \
+      share/icons/hicolor/32x32/apps/$id.png \
+      share/icons/hicolor/scalable/apps/$id.svg \
+      share/man/man1/milvane3.1.gz \
+      share/doc/milvane3/copyright \
+      share/doc/milvane3/changelog.gz \
+      share/doc/milvane3/guide.md.gz; do
+    [ -s "$prefix/$f" ] || fail "$what: not installed: $f"
+  done
+  [ -x "$prefix/bin/milvane3" ] || fail "$what: bin/milvane3 is not executable"
+  for table in gears020.txt gears02a.txt gears02c.txt gears096.txt 'd&fgear.txt' busgear.txt; do
+    [ -s "$prefix/share/milvane3/$table" ] || fail "$what: gear table not installed: $table"
+    cmp -s "$prefix/share/milvane3/$table" "$source/data/gear-tables/$table" || fail "$what: gear table differs: $table"
+  done
+  for size in 16 32; do
+    [ "$(png_size "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")" = "${size}x$size" ] ||
+      fail "$what: the ${size}x$size icon has another size"
+  done
+  gzip -dc "$prefix/share/doc/milvane3/guide.md.gz" | cmp -s - "$source/docs/guide.md" ||
+    fail "$what: the installed guide is not docs/guide.md"
+  # Every program installed in bin/ has its manual page, and each renders
+  # without a warning.
+  for program in "$prefix"/bin/*; do
+    page=$prefix/share/man/man1/$(basename "$program").1.gz
+    [ -s "$page" ] || fail "$what: no manual page for $(basename "$program")"
+    LC_ALL=C MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.err" ||
+      fail "$what: man cannot render $page"
+    [ ! -s "$work/man.err" ] || fail "$what: man warns on $page: $(cat "$work/man.err")"
+    grep -q "^NAME" "$work/page.txt" || fail "$what: $page has no NAME section"
+  done
+}
+
+cmake --install "$build" --prefix "$work/full" >/dev/null
+check_installed "$work/full" "install of the build"
+prefix=$work/full
+
+if [ "$package" = --package ]; then
+  "$source/scripts/package" "$work/package" >/dev/null
+  cmake --install "$work/package" --prefix "$work/run" >/dev/null
+  check_installed "$work/run" "install of the milvane3 target's build"
+  prefix=$work/run
+
+  deb=$(ls "$work"/package/milvane3_*.deb)
+  # The package holds what the install lays out, under /usr.
+  dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/deb-files"
+  (cd "$work/run" && find . -type f | sed 's|^\./||' | sort) >"$work/run-files"
+  diff "$work/deb-files" "$work/run-files" >/dev/null ||
+    fail "the package and the install differ:
+$(diff "$work/deb-files" "$work/run-files")"
+  # Every tag is printed for the log; an error or a warning fails.
+  lintian --allow-root --pedantic --info --display-experimental --fail-on error,warning "$deb" ||
+    fail "lintian reports an error or a warning on $(basename "$deb")"
+fi
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "AppStream file does not validate"
+appstream-util validate --nonet "$metainfo" || fail "AppStream file does not validate with appstream-util"
 
 # The version record: product, company, version, the installed binary's
 # name and the rights notice, in the desktop entry, the AppStream file and the
 # copyright file.
-desktop=$prefix/share/applications/$id.desktop
-metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for line in '^Name=Milvane$' '^Exec=milvane3$' '^X-Wendral-CompanyName=Wendral Tuning$' \
     '^X-Wendral-FileVersion=1.00.0004$' '^X-Wendral-Copyright=Copyright (c) Wendral Tuning'; do
   grep -q "$line" "$desktop" || fail "desktop entry has no line $line"
 done
-for element in '<name>Milvane</name>' '<developer_name>Wendral Tuning</developer_name>' \
-    '<binary>milvane3</binary>' '<release version="1.0.0.4"' 'Copyright (c) Wendral Tuning'; do
+for element in '<name>Milvane</name>' '<developer id="com.wendraltuning">' '<name>Wendral Tuning</name>' \
+    '<binary>milvane3</binary>' '<release version="1.0.0.4"' 'Copyright (c) Wendral Tuning' \
+    '<keyword>quarter mile</keyword>' '<keyword>cc</keyword>' '<keyword>cubic inches</keyword>' \
+    '<content_rating type="oars-1.1"'; do
   grep -qF "$element" "$metainfo" || fail "AppStream file has no $element"
 done
 grep -qF 'Copyright (c) Wendral Tuning. All rights reserved.' "$prefix/share/doc/milvane3/copyright" ||
   fail "copyright file has no rights notice"
+gzip -dc "$prefix/share/doc/milvane3/changelog.gz" | head -n1 | grep -q '^milvane3 (1\.0\.0\.4) ' ||
+  fail "the changelog does not start with version 1.0.0.4"
 
 # The stand-in editor.
 mkdir "$work/bin"
