@@ -52,33 +52,45 @@ struct BatchReader::State {
   std::size_t records = 0;
   std::size_t rowsWithMessage = 0;
 
-  // The header: for each of its cells, the tool column it names
-  // (0..inputs-1 an input, inputs the option column).
+  // The header: for each tool column (0..inputs-1 an input, inputs the
+  // option column) the header cell that holds it, or kNoColumn.
   bool haveHeader = false;
   std::vector<std::string> headerCells;
-  std::vector<std::size_t> columnOfCell;
-  // For each tool column, the header cell that holds it, or kNoColumn.
   std::vector<std::size_t> cellOfColumn;
   std::vector<std::string> startTexts;  // per input column, when it has one
+  // Worked out once from the header: the input column of each field of the
+  // required-field list, and the result column of each result box.
+  std::array<std::size_t, 8> columnOfField{};
+  std::array<std::size_t, 4> columnOfResult{};
+  // Bytes that make a cell need quotes in the output.
+  std::array<bool, 256> special{};
 
-  // The record being read.
-  std::vector<std::string> cells;
+  // The record being read: its cells' bytes one after the other in one
+  // buffer, and where each cell starts and ends. Both keep their capacity
+  // from record to record.
+  std::string bytes;
+  std::vector<std::size_t> ends;
   std::size_t cellCount = 0;
 
   State(const Tool& t, const BatchOptions& o, std::string& sink, RowReport r)
-      : tool(t), options(o), out(sink), report(std::move(r)) {}
+      : tool(t), options(o), out(sink), report(std::move(r)) {
+    for (unsigned char c : {static_cast<unsigned char>(options.delimiter), static_cast<unsigned char>('"'),
+                            static_cast<unsigned char>('\r'), static_cast<unsigned char>('\n')})
+      special[c] = true;
+  }
 
   static void onField(void* data, std::size_t size, void* self) {
-    static_cast<State*>(self)->field(std::string_view(static_cast<const char*>(data), data ? size : 0));
+    static_cast<State*>(self)->field(static_cast<const char*>(data), data ? size : 0);
   }
   static void onRecord(int, void* self) { static_cast<State*>(self)->record(); }
 
-  void field(std::string_view text) {
+  void field(const char* data, std::size_t size) {
     if (error) return;
     if (!haveHeader) {
-      headerCells.emplace_back(text);
-    } else if (cellCount < cells.size()) {
-      cells[cellCount].assign(text);
+      headerCells.emplace_back(data, size);
+    } else if (cellCount < ends.size()) {
+      bytes.append(data, size);
+      ends[cellCount] = bytes.size();
     }
     ++cellCount;
   }
@@ -92,6 +104,7 @@ struct BatchReader::State {
       row();
     }
     cellCount = 0;
+    bytes.clear();
   }
 
   std::string_view columnName(std::size_t column) const {
@@ -118,7 +131,6 @@ struct BatchReader::State {
         return;
       }
       cellOfColumn[column] = i;
-      columnOfCell.push_back(column);
     }
     startTexts.assign(tool.inputs.size(), std::string());
     for (std::size_t c = 0; c < tool.inputs.size(); ++c) {
@@ -130,7 +142,14 @@ struct BatchReader::State {
         return;
       }
     }
-    cells.assign(headerCells.size(), std::string());
+    const forms::ToolTexts& texts = *tool.texts;
+    for (std::size_t i = 0; i < texts.inputs.size(); ++i)
+      for (std::size_t c = 0; c < tool.inputs.size(); ++c)
+        if (tool.inputs[c].box == texts.inputs[i]) columnOfField[i] = c;
+    for (std::size_t k = 0; k < texts.results.size(); ++k)
+      for (std::size_t r = 0; r < tool.results.size(); ++r)
+        if (tool.results[r].box == texts.results[k]) columnOfResult[k] = r;
+    ends.assign(headerCells.size(), 0);
     haveHeader = true;
     writeHeader();
   }
@@ -163,20 +182,33 @@ struct BatchReader::State {
       if (column < tool.inputs.size()) return startTexts[column];
       return tool.option->first;
     }
-    return cell < cellCount ? std::string_view(cells[cell]) : std::string_view();
+    if (cell >= cellCount) return {};
+    const std::size_t begin = cell == 0 ? 0 : ends[cell - 1];
+    return std::string_view(bytes).substr(begin, ends[cell] - begin);
+  }
+
+  // appendField with the quoting test made by table.
+  void cell(std::string_view text) {
+    bool quote = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                   text.back() == '\t');
+    for (std::size_t i = 0; !quote && i < text.size(); ++i) quote = special[static_cast<unsigned char>(text[i])];
+    if (quote) {
+      appendField(out, text, options.delimiter);
+    } else {
+      out.append(text);
+    }
+    out += options.delimiter;
   }
 
   void row() {
     const std::size_t rowNumber = records;
-    std::array<std::string_view, 8> texts{};
-    for (std::size_t c = 0; c < tool.inputs.size(); ++c) texts[c] = textOf(c);
+    const forms::ToolTexts& texts = *tool.texts;
 
     forms::Outcome outcome;
     std::string ownMessage;  // a message of the command line's own
     std::string_view column;
-    if (cellCount > cells.size()) {
-      ownMessage = "the row has " + std::to_string(cellCount) + " cells, the header " +
-                   std::to_string(cells.size());
+    if (cellCount > ends.size()) {
+      ownMessage = "the row has " + std::to_string(cellCount) + " cells, the header " + std::to_string(ends.size());
     } else {
       bool firstOption = true;
       if (tool.option) {
@@ -186,27 +218,24 @@ struct BatchReader::State {
           firstOption = false;
         } else if (!word.empty() && word != tool.option->first) {
           column = tool.option->name;
-          ownMessage = std::string(tool.option->name) + " must be " + std::string(tool.option->first) +
-                       " or " + std::string(tool.option->second);
+          ownMessage = std::string(tool.option->name) + " must be " + std::string(tool.option->first) + " or " +
+                       std::string(tool.option->second);
         }
       }
       if (ownMessage.empty()) {
-        outcome = tool.calculate(std::span(texts.data(), tool.inputs.size()), firstOption, options.locale);
-        if (outcome.field) column = tool.columnOfInput(*outcome.field).name;
+        std::array<std::string_view, 8> fields{};
+        for (std::size_t i = 0; i < texts.inputs.size(); ++i) fields[i] = textOf(columnOfField[i]);
+        outcome = texts.calculate(std::span(fields.data(), texts.inputs.size()), firstOption, options.locale);
+        if (outcome.field) column = tool.inputs[columnOfField[*outcome.field]].name;
       }
     }
     const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
 
-    const char d = options.delimiter;
-    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) {
-      appendField(out, textOf(c), d);
-      out += d;
-    }
-    for (const ResultColumn& r : tool.results) {
-      if (const std::string* text = outcome.textOf(r.box)) appendField(out, *text, d);
-      out += d;
-    }
-    appendField(out, message, d);
+    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) cell(textOf(c));
+    std::array<std::string_view, 4> results{};
+    for (const forms::Outcome::Write& w : outcome.written()) results[columnOfResult[w.result]] = w.text;
+    for (std::size_t r = 0; r < tool.results.size(); ++r) cell(results[r]);
+    appendField(out, message, options.delimiter);
     endRow();
 
     if (!message.empty()) {

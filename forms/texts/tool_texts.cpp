@@ -33,11 +33,14 @@ class Readings {
   Outcome& out_;
 };
 
-void writeWhole(Outcome& out, std::string_view box, calc::Whole value, const calc::NumberLocale& locale) {
-  out.writes[out.writeCount++] = {box, calc::wholeText(value, locale)};
+// Writes a result text into the tool's result box results[index].
+void writeWhole(Outcome& out, std::span<const std::string_view> results, std::size_t index, calc::Whole value,
+                const calc::NumberLocale& locale) {
+  out.writes[out.writeCount++] = {results[index], index, calc::wholeText(value, locale)};
 }
-void writeSingle(Outcome& out, std::string_view box, float value, const calc::NumberLocale& locale) {
-  out.writes[out.writeCount++] = {box, calc::singleText(value, locale)};
+void writeSingle(Outcome& out, std::span<const std::string_view> results, std::size_t index, float value,
+                 const calc::NumberLocale& locale) {
+  out.writes[out.writeCount++] = {results[index], index, calc::singleText(value, locale)};
 }
 
 std::optional<std::string> startsEmpty(std::string_view, const calc::NumberLocale&) { return std::nullopt; }
@@ -47,6 +50,7 @@ std::optional<std::string> startsEmpty(std::string_view, const calc::NumberLocal
 constexpr std::string_view kDynoInputs[] = {"txtcarwt", "txtpasswt", "txtet",  "txt60ft",
                                             "txtmph",   "txttemp",   "txtbar"};
 constexpr std::string_view kDynoResults[] = {"txtethp", "txtmphhp", "txtwtpwr", "txtavghp"};
+enum DynoResultBox { kEtHp, kMphHp, kPwrToWt, kAverageHp };
 enum DynoField { kCar, kPassenger, kEt, kSixtyFoot, kMph, kTemperature, kPressure };
 
 // Everything that can fail, the power-to-weight ratio included, is computed
@@ -67,10 +71,10 @@ void dyno(std::span<const std::string_view> texts, bool frontWheel, const calc::
   in.temperature = read.dbl(kTemperature);
   const calc::DynoResult r = calc::runDyno(in);
   out.countUpTo = r.averageHorsepower;
-  writeSingle(out, "txtwtpwr", r.powerToWeight, locale);
-  writeWhole(out, "txtavghp", r.averageHorsepower, locale);
-  writeWhole(out, "txtethp", r.etEstimate, locale);
-  writeWhole(out, "txtmphhp", r.mphEstimate, locale);
+  writeSingle(out, kDynoResults, kPwrToWt, r.powerToWeight, locale);
+  writeWhole(out, kDynoResults, kAverageHp, r.averageHorsepower, locale);
+  writeWhole(out, kDynoResults, kEtHp, r.etEstimate, locale);
+  writeWhole(out, kDynoResults, kMphHp, r.mphEstimate, locale);
 }
 
 // The Load handler's defaults: the text forms of the constants 2.2, 75 and
@@ -93,7 +97,7 @@ void rpmToMph(std::span<const std::string_view> texts, bool, const calc::NumberL
   const float tireDiameter = read.single(1);
   const float gearRatio = read.single(2);
   const float finalDriveRatio = read.single(3);
-  writeWhole(out, "txtmph1", calc::rpmToMph(engineSpeed, tireDiameter, gearRatio, finalDriveRatio), locale);
+  writeWhole(out, kTransResults, 0, calc::rpmToMph(engineSpeed, tireDiameter, gearRatio, finalDriveRatio), locale);
 }
 
 constexpr std::string_view kTrn2Inputs[] = {"txtmph", "txttire", "txtgear", "txtrp"};
@@ -105,7 +109,7 @@ void mphToRpm(std::span<const std::string_view> texts, bool, const calc::NumberL
   const float tireDiameter = read.single(1);
   const float gearRatio = read.single(2);
   const float finalDriveRatio = read.single(3);
-  writeWhole(out, "txtrpm", calc::mphToRpm(roadSpeed, tireDiameter, gearRatio, finalDriveRatio), locale);
+  writeWhole(out, kTrn2Results, 0, calc::mphToRpm(roadSpeed, tireDiameter, gearRatio, finalDriveRatio), locale);
 }
 
 // ---- frmdisplace
@@ -113,8 +117,8 @@ void mphToRpm(std::span<const std::string_view> texts, bool, const calc::NumberL
 constexpr std::string_view kDisplaceInputs[] = {"txtbore", "txtstroke", "txtcyls"};
 constexpr std::string_view kDisplaceResults[] = {"txtcc", "txtin"};
 
-std::string_view boxFor(calc::VolumeMeasure measure) {
-  return measure == calc::VolumeMeasure::CubicCentimetres ? "txtcc" : "txtin";
+std::size_t boxFor(calc::VolumeMeasure measure) {
+  return measure == calc::VolumeMeasure::CubicCentimetres ? 0 : 1;
 }
 
 // The first result is written before the second is derived from it, so a
@@ -128,9 +132,9 @@ void displacement(std::span<const std::string_view> texts, bool millimetres, con
   const float cylinders = read.single(2);
   const auto unit = millimetres ? calc::LengthUnit::Millimetres : calc::LengthUnit::Inches;
   const calc::Displacement first = calc::displacement(bore, stroke, cylinders, unit);
-  writeSingle(out, boxFor(first.measure), first.value, locale);
+  writeSingle(out, kDisplaceResults, boxFor(first.measure), first.value, locale);
   const calc::Displacement second = calc::inOtherMeasure(first);
-  writeSingle(out, boxFor(second.measure), second.value, locale);
+  writeSingle(out, kDisplaceResults, boxFor(second.measure), second.value, locale);
 }
 
 // Set by the Load handler: the whole number 4 as text.
@@ -154,7 +158,7 @@ void compression(std::span<const std::string_view> texts, bool millimetres, cons
   in.gasketVolume = read.single(3);
   in.deckVolume = read.single(4);
   const auto unit = millimetres ? calc::LengthUnit::Millimetres : calc::LengthUnit::Inches;
-  writeSingle(out, "txtcr", calc::compressionRatio(in, unit), locale);
+  writeSingle(out, kCrResults, 0, calc::compressionRatio(in, unit), locale);
 }
 
 }  // namespace

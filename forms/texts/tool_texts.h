@@ -32,6 +32,7 @@ struct Outcome {
 
   struct Write {
     std::string_view box;
+    std::size_t result = 0;  // the box's place in the tool's results
     std::string text;
   };
 

@@ -57,8 +57,8 @@ TEST_P(DisplaceTable, WritesBothResultsInTheBranchOrder) {
             {{"txtbore", c.bore}, {"txtstroke", c.stroke}, {"txtcyls", c.cylinders}, {"txtcc", "abc"}},
             c.inches);
   // The first result of the branch is written first.
-  const Writes expected = c.inches ? Writes{{"frmdisplace", "txtin", c.in}, {"frmdisplace", "txtcc", c.cc}}
-                                   : Writes{{"frmdisplace", "txtcc", c.cc}, {"frmdisplace", "txtin", c.in}};
+  Writes expected{{"frmdisplace", "txtcc", c.cc}, {"frmdisplace", "txtin", c.in}};
+  if (c.inches) std::swap(expected[0], expected[1]);
   EXPECT_EQ(tk.writes(), expected);
   EXPECT_TRUE(tk.messages().empty());
 }
