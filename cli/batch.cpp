@@ -55,7 +55,7 @@ struct BatchReader::State {
   // The header: for each tool column (0..inputs-1 an input, inputs the
   // option column) the header cell that holds it, or kNoColumn.
   bool haveHeader = false;
-  std::vector<std::string> headerCells;
+  std::size_t headerCount = 0;
   std::vector<std::size_t> cellOfColumn;
   std::vector<std::string> startTexts;  // per input column, when it has one
   // Worked out once from the header: the input column of each field of the
@@ -87,7 +87,7 @@ struct BatchReader::State {
   void field(const char* data, std::size_t size) {
     if (error) return;
     if (!haveHeader) {
-      headerCells.emplace_back(data, size);
+      headerCell(std::string_view(data, size));
     } else if (cellCount < ends.size()) {
       bytes.append(data, size);
       ends[cellCount] = bytes.size();
@@ -111,27 +111,29 @@ struct BatchReader::State {
     return column < tool.inputs.size() ? tool.inputs[column].name : tool.option->name;
   }
 
-  void readHeader() {
+  // Each header cell is checked as it arrives, so a header that is no
+  // header (a file of something else) fails at its first wrong cell instead
+  // of being held in memory to its end.
+  void headerCell(std::string_view name) {
     const std::size_t columns = tool.inputColumnCount();
-    cellOfColumn.assign(columns, kNoColumn);
-    for (std::size_t i = 0; i < headerCells.size(); ++i) {
-      std::string_view name = headerCells[i];
-      // A spreadsheet's UTF-8 byte order mark is no part of the first name.
-      if (i == 0 && name.starts_with("\xEF\xBB\xBF")) name.remove_prefix(3);
-      std::size_t column = kNoColumn;
-      for (std::size_t c = 0; c < columns; ++c)
-        if (columnName(c) == name) column = c;
-      if (column == kNoColumn) {
-        fail("row 1, column " + std::to_string(i + 1) + ": \"" + std::string(name) + "\" is no input of " +
-             std::string(tool.command));
-        return;
-      }
-      if (cellOfColumn[column] != kNoColumn) {
-        fail("row 1, column " + std::to_string(i + 1) + ": \"" + std::string(name) + "\" appears twice");
-        return;
-      }
+    if (cellOfColumn.empty()) cellOfColumn.assign(columns, kNoColumn);
+    const std::size_t i = headerCount++;
+    // A spreadsheet's UTF-8 byte order mark is no part of the first name.
+    if (i == 0 && name.starts_with("\xEF\xBB\xBF")) name.remove_prefix(3);
+    std::size_t column = kNoColumn;
+    for (std::size_t c = 0; c < columns; ++c)
+      if (columnName(c) == name) column = c;
+    if (column == kNoColumn) {
+      fail("row 1, column " + std::to_string(i + 1) + ": \"" + std::string(name) + "\" is no input of " +
+           std::string(tool.command));
+    } else if (cellOfColumn[column] != kNoColumn) {
+      fail("row 1, column " + std::to_string(i + 1) + ": \"" + std::string(name) + "\" appears twice");
+    } else {
       cellOfColumn[column] = i;
     }
+  }
+
+  void readHeader() {
     startTexts.assign(tool.inputs.size(), std::string());
     for (std::size_t c = 0; c < tool.inputs.size(); ++c) {
       const std::optional<std::string> start = tool.startText(tool.inputs[c], options.locale);
@@ -149,7 +151,7 @@ struct BatchReader::State {
     for (std::size_t k = 0; k < texts.results.size(); ++k)
       for (std::size_t r = 0; r < tool.results.size(); ++r)
         if (tool.results[r].box == texts.results[k]) columnOfResult[k] = r;
-    ends.assign(headerCells.size(), 0);
+    ends.assign(headerCount, 0);
     haveHeader = true;
     writeHeader();
   }
