@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -63,6 +64,7 @@ class QtWindows {
     tk.show(name);
     QMainWindow* w = tk.widget(name);
     if (w == nullptr || !QTest::qWaitForWindowActive(w)) return nullptr;
+    if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; })) return nullptr;
     return w;
   }
   struct Message {
@@ -128,7 +130,35 @@ TEST_P(EveryWindowReads, EveryControlHasAName) {
     if (!c.names.empty()) {
       EXPECT_EQ(qobject_cast<QLabel*>(w)->buddy(), window->findChild<QLineEdit*>(qs(c.names))) << c.name;
     }
+    // A text box shows its unit and meaning as its tooltip.
+    if (c.kind == ControlKind::TextBox) {
+      EXPECT_EQ(w->toolTip(), qs(c.role)) << c.name;
+    }
   }
+}
+
+// Enter, on the main keyboard or the keypad, presses the push button that
+// has the focus, as Space does, in every window.
+TEST_P(EveryWindowReads, EnterPressesTheFocusedButton) {
+  const WindowDef& def = *GetParam().definition;
+  int buttons = 0;
+  for (const ControlDef& c : def.controls) {
+    if (c.kind != ControlKind::PushButton) continue;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      // Shown again each time: the menu window's buttons open other windows.
+      QMainWindow* window = shown(def.name);
+      ASSERT_NE(window, nullptr);
+      auto* button = window->findChild<QPushButton*>(qs(c.name));
+      ASSERT_NE(button, nullptr) << c.name;
+      button->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), button) << c.name;
+      const QSignalSpy clicks(button, &QPushButton::clicked);
+      QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      EXPECT_EQ(clicks.count(), 1) << c.name << (key == Qt::Key_Enter ? " keypad Enter" : " Enter");
+    }
+    ++buttons;
+  }
+  EXPECT_GT(buttons, 0);
 }
 
 // The first control of the focus order has the focus when the window opens;
@@ -261,6 +291,24 @@ TEST_F(KeyboardAlone, RpmToMphFromTheMenuWindow) {
   key(Qt::Key_C);
   EXPECT_EQ(tk.widget("frmtrans"), nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+}
+
+// Enter on the focused Calculate button runs the calculation; Enter in a
+// text box does nothing, since no button is a default button.
+TEST_F(KeyboardAlone, EnterOnCalculate) {
+  QMainWindow* w = shown("frmtrn2");
+  ASSERT_NE(w, nullptr);
+  for (const char* text : {"60", "26", "1", "3.73"}) {
+    type(text);
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(w->findChild<QLineEdit*>("txtrpm")->text(), "");
+  ASSERT_EQ(focused(), "cmdcalc");
+  key(Qt::Key_Return);
+  EXPECT_EQ(w->findChild<QLineEdit*>("txtrpm")->text(), "2892");
+  EXPECT_TRUE(messages.empty());
 }
 
 // The option groups: the arrow keys choose the other option, which the

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -161,6 +163,43 @@ TEST_P(EveryWindowLaysOut, EveryCaptionFitsItsControl) {
           << n.name << " " << str(other->geometry());
     }
   }
+}
+
+// With a face of the designed widths installed (Liberation Sans or Arimo),
+// every caption is drawn at its designed size: none had to be made smaller
+// to fit. With another face some may be, and the test above still holds.
+TEST_P(EveryWindowLaysOut, EveryCaptionAtItsDesignedSize) {
+  const QString family = toolkit::captionFamily(QFontDatabase::families());
+  if (family == "Sans Serif") GTEST_SKIP() << "neither Liberation Sans nor Arimo is installed";
+  const WindowDef& def = *GetParam().definition;
+  QMainWindow* window = shown(def.name);
+  ASSERT_NE(window, nullptr);
+  for (const ControlDef& c : def.controls) {
+    if (c.kind == ControlKind::TextBox || c.kind == ControlKind::Image) continue;
+    auto* w = window->findChild<QWidget*>(qs(c.name));
+    ASSERT_NE(w, nullptr) << c.name;
+    EXPECT_EQ(QFontInfo(w->font()).family(), family) << c.name;
+    if (c.caption.empty()) continue;
+    const float defined = c.font.points != 0 ? c.font.points : def.font.points != 0 ? def.font.points : 8.25f;
+    EXPECT_EQ(w->font().pointSizeF(), defined) << def.name << "." << c.name << " \"" << c.caption << "\"";
+  }
+}
+
+// The stand-in for MS Sans Serif: a face of the same widths where one is
+// installed, else the desktop's sans-serif.
+TEST(CaptionFamily, PrefersTheDesignedWidths) {
+  const struct {
+    QStringList installed;
+    QString chosen;
+  } rows[] = {
+      {{"DejaVu Sans", "Noto Sans"}, "Sans Serif"},
+      {{"DejaVu Sans", "Arimo"}, "Arimo"},
+      {{"Arimo", "Liberation Sans", "DejaVu Sans"}, "Liberation Sans"},
+      {{"liberation sans"}, "Liberation Sans"},
+      {{}, "Sans Serif"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(toolkit::captionFamily(row.installed), row.chosen) << row.installed.join(", ").toStdString();
 }
 
 // Pictures are drawn for the screen's device pixel ratio, so they stay

@@ -1,12 +1,16 @@
 #include "toolkit/qt/qt_toolkit.h"
 
+#include "toolkit/qt/classic_frame.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +25,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -43,9 +48,27 @@ QString qs(std::string_view text) {
 
 QColor colour(Colour c) { return QColor::fromRgb(c & 0xFFFFFFu); }
 
-QFont fontFor(Font font, Font windowFont) {
+// A fixed background comes with a fixed text colour: the one given, else
+// black. Without one the text would take the theme's colour, which in a
+// dark theme is light, on a background that stays light. Where neither is
+// fixed, both follow the theme.
+void fixColours(QWidget* w, QPalette::ColorRole backRole, QPalette::ColorRole textRole, Colour back,
+                Colour fore) {
+  if (back == kToolkitColour && fore == kToolkitColour) return;
+  QPalette p = w->palette();
+  if (back != kToolkitColour) {
+    p.setColor(backRole, colour(back));
+    // A text box paints its own base; any other widget fills its background.
+    if (backRole == QPalette::Window) w->setAutoFillBackground(true);
+    if (fore == kToolkitColour) fore = 0x000000;
+  }
+  p.setColor(textRole, colour(fore));
+  w->setPalette(p);
+}
+
+QFont fontFor(Font font, Font windowFont, const QString& family) {
   if (font.points == 0) font = windowFont;
-  QFont f(QStringLiteral("Sans Serif"));
+  QFont f(family);
   f.setStyleHint(QFont::SansSerif);
   f.setPointSizeF(font.points == 0 ? kDefaultPoints : font.points);
   f.setBold(font.style != FontStyle::Regular);
@@ -64,7 +87,10 @@ QRect captionArea(QWidget* w) {
     return style->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents,
                                  &option, w);
   }
-  if (qobject_cast<QGroupBox*>(w)) return w->rect().adjusted(8, 0, -8, 0);
+  if (qobject_cast<QGroupBox*>(w)) {
+    constexpr int inset = ClassicFrameStyle::kTitleIndent + ClassicFrameStyle::kTitlePadding;
+    return w->rect().adjusted(inset, 0, -inset, 0);
+  }
   return w->contentsRect();
 }
 
@@ -171,6 +197,28 @@ QRect clearPart(const ControlDef& label, std::span<const ControlDef> controls) {
   return clear.translated(-whole.topLeft());
 }
 
+// The primary screen's top-left corner on the desktop: the origin of every
+// window position the toolkit is given.
+QPoint primaryOrigin() { return QGuiApplication::primaryScreen()->geometry().topLeft(); }
+
+// A push button that Enter presses as well as Space, when it has the
+// focus, as on classic desktops. No button is a default button: Enter
+// elsewhere does nothing.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 // A top-level window whose close box hands the closing to the toolkit, so
 // the Unload handler runs and the toolkit's bookkeeping stays right.
 class FormWindow : public QMainWindow {
@@ -194,6 +242,28 @@ class FormWindow : public QMainWindow {
 int toPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 float toTwips(int pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
 
+QString captionFamily(const QStringList& installed) {
+  for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")})
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+  return QStringLiteral("Sans Serif");
+}
+
+QIcon windowIcon() {
+  QIcon icon;
+  const auto add = [&icon](const QString& drawing, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(drawing);
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  };
+  add(QStringLiteral(":/pictures/milvane3-16.svg"), 16);
+  for (int size : {32, 48, 64, 128, 256}) add(QStringLiteral(":/pictures/milvane3.svg"), size);
+  return icon;
+}
+
 // ---- QtWindow
 
 QtWindow::QtWindow(const WindowDef& definition, QtToolkit& toolkit)
@@ -211,6 +281,26 @@ QWidget* QtWindow::control(std::string_view name) const {
 }
 
 void QtWindow::build() {
+  createClient();
+  // Frames first, so that the controls inside them have their parent.
+  const auto build = [this](const ControlDef& c) {
+    QWidget* w = createControl(c);
+    setColours(w, c);
+    setFontAndCaption(w, c);
+    describe(w, c);
+  };
+  for (const ControlDef& c : definition().controls)
+    if (c.kind == ControlKind::Frame) build(c);
+  for (const ControlDef& c : definition().controls)
+    if (c.kind != ControlKind::Frame) build(c);
+  nameTextBoxesByTheirLabels();
+  createMenus();
+  setFocusOrder();
+  placeAsDesigned();
+}
+
+// The top-level window and its client area, in the window's colours and font.
+void QtWindow::createClient() {
   const WindowDef& def = definition();
   auto* window = new FormWindow;
   window_ = window;
@@ -222,123 +312,127 @@ void QtWindow::build() {
 
   auto* client = new QWidget(window);
   client->setObjectName(QStringLiteral("client"));
-  client->setMinimumSize(toPixels(def.design.width), toPixels(def.design.height));
+  client->setMinimumSize(toPixels(static_cast<float>(def.design.width)),
+                         toPixels(static_cast<float>(def.design.height)));
   window->setCentralWidget(client);
-  QPalette palette = client->palette();
-  if (def.background != kToolkitColour) {
-    palette.setColor(QPalette::Window, colour(def.background));
-    client->setAutoFillBackground(true);
+  fixColours(client, QPalette::Window, QPalette::WindowText, def.background, def.foreground);
+  client->setFont(fontFor({}, def.font, toolkit_.captionFamily_));
+}
+
+// The widget of one control, named, at its designed place, stacked as the
+// toolkit stacks it: labels and images beneath the windowed controls of
+// their container.
+QWidget* QtWindow::createControl(const ControlDef& c) {
+  QWidget* parent = c.parent.empty() ? window_->centralWidget() : control(c.parent);
+  if (parent == nullptr) throw std::logic_error("frame not found: " + std::string(c.parent));
+  QWidget* w = nullptr;
+  switch (c.kind) {
+    case ControlKind::Label: {
+      auto* l = new QLabel(parent);
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      l->setTextFormat(Qt::PlainText);
+      w = l;
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto* e = new QLineEdit(qs(c.caption), parent);
+      if (c.centred) e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+      w = e;
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* r = new QRadioButton(qs(c.caption), parent);
+      r->setChecked(c.selected);
+      w = r;
+      break;
+    }
+    case ControlKind::PushButton: {
+      auto* b = new PushButton(qs(c.caption), parent);
+      QObject::connect(b, &QPushButton::clicked, receiver_.get(),
+                       [this, name = std::string(c.name)] { toolkit_.click(*this, name); });
+      w = b;
+      break;
+    }
+    case ControlKind::Frame: {
+      auto* g = new QGroupBox(qs(c.caption), parent);
+      g->setStyle(toolkit_.frameStyle_.get());
+      w = g;
+      break;
+    }
+    case ControlKind::Image:
+      w = new PictureLabel(c.picture, pixelRect(c.rect).size(), parent);
+      break;
   }
-  if (def.foreground != kToolkitColour) palette.setColor(QPalette::WindowText, colour(def.foreground));
-  client->setPalette(palette);
-  client->setFont(fontFor({}, def.font));
+  w->setObjectName(qs(c.name));
+  w->setGeometry(pixelRect(c.rect));
+  if (c.kind == ControlKind::Label || c.kind == ControlKind::Image || c.kind == ControlKind::Frame)
+    w->setFocusPolicy(Qt::NoFocus);
+  if (!windowed(c.kind)) w->lower();
+  if (c.kind == ControlKind::Label) {
+    // A label's caption keeps clear of the windowed controls it overlaps.
+    const QRect clear = clearPart(c, definition().controls);
+    w->setContentsMargins(clear.left(), clear.top(), w->width() - clear.right() - 1,
+                          w->height() - clear.bottom() - 1);
+  }
+  controls_.emplace(std::string(c.name), w);
+  return w;
+}
 
-  // Frames first, so that the controls inside them have their parent.
-  auto create = [&](const ControlDef& c) -> QWidget* {
-    QWidget* parent = c.parent.empty() ? client : control(c.parent);
-    if (parent == nullptr) throw std::logic_error("frame not found: " + std::string(c.parent));
-    QWidget* w = nullptr;
-    switch (c.kind) {
-      case ControlKind::Label: {
-        auto* l = new QLabel(parent);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setTextFormat(Qt::PlainText);
-        w = l;
-        break;
-      }
-      case ControlKind::TextBox: {
-        auto* e = new QLineEdit(qs(c.caption), parent);
-        if (c.centred) e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        w = e;
-        break;
-      }
-      case ControlKind::OptionButton: {
-        auto* r = new QRadioButton(qs(c.caption), parent);
-        r->setChecked(c.selected);
-        w = r;
-        break;
-      }
-      case ControlKind::PushButton: {
-        auto* b = new QPushButton(qs(c.caption), parent);
-        b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, receiver_.get(),
-                         [this, name = std::string(c.name)] { toolkit_.click(*this, name); });
-        w = b;
-        break;
-      }
-      case ControlKind::Frame:
-        w = new QGroupBox(qs(c.caption), parent);
-        break;
-      case ControlKind::Image:
-        w = new PictureLabel(c.picture, QSize(toPixels(c.rect.width), toPixels(c.rect.height)), parent);
-        break;
-    }
-    w->setObjectName(qs(c.name));
-    w->setGeometry(toPixels(c.rect.left), toPixels(c.rect.top), toPixels(c.rect.width),
-                   toPixels(c.rect.height));
-    if (c.kind == ControlKind::Label || c.kind == ControlKind::Image || c.kind == ControlKind::Frame)
-      w->setFocusPolicy(Qt::NoFocus);
-    QPalette p = w->palette();
-    if (c.background != kToolkitColour) {
-      p.setColor(c.kind == ControlKind::TextBox ? QPalette::Base : QPalette::Window, colour(c.background));
-      w->setAutoFillBackground(c.kind != ControlKind::TextBox);
-    }
-    if (c.foreground != kToolkitColour)
-      p.setColor(c.kind == ControlKind::TextBox ? QPalette::Text : QPalette::WindowText, colour(c.foreground));
-    w->setPalette(p);
-    // Labels and images lie beneath the windowed controls of their
-    // container, and a label's caption keeps clear of those it overlaps.
-    if (!windowed(c.kind)) w->lower();
-    if (c.kind == ControlKind::Label) {
-      const QRect clear = clearPart(c, def.controls);
-      w->setContentsMargins(clear.left(), clear.top(), w->width() - clear.right() - 1,
-                            w->height() - clear.bottom() - 1);
-    }
-    const QFont font = fontFor(c.font, def.font);
-    if (c.kind == ControlKind::TextBox || c.kind == ControlKind::Image)
-      w->setFont(font);
-    else
-      fitCaption(w, qs(c.caption), font);
-    // What assistive technology reads: a caption as shown; a text box is
-    // named by its label (below); a frame without caption and an image by
-    // their role. The role describes the control where it adds to the name.
-    const QString role = qs(c.role);
-    QString name;
-    if (c.kind == ControlKind::Label) name = qs(c.caption).simplified();  // '&' shown as it is
-    else if (c.kind != ControlKind::TextBox) name = spokenCaption(c.caption);
-    if (name.isEmpty() && c.kind != ControlKind::TextBox) name = role;
-    if (!name.isEmpty()) w->setAccessibleName(name);
-    if (!role.isEmpty() && role != name) w->setAccessibleDescription(role);
-    controls_.emplace(std::string(c.name), w);
-    return w;
-  };
-  for (const ControlDef& c : def.controls)
-    if (c.kind == ControlKind::Frame) create(c);
-  for (const ControlDef& c : def.controls)
-    if (c.kind != ControlKind::Frame) create(c);
+void QtWindow::setColours(QWidget* w, const ControlDef& c) {
+  if (c.kind == ControlKind::TextBox)
+    fixColours(w, QPalette::Base, QPalette::Text, c.background, c.foreground);
+  else
+    fixColours(w, QPalette::Window, QPalette::WindowText, c.background, c.foreground);
+}
 
-  // Labels name their text boxes: as buddy for assistive technology, and as
-  // the box's accessible name.
-  for (const ControlDef& c : def.controls) {
+// Text boxes and images take their font as it is; a caption is made smaller
+// only where it would not fit its control in that font.
+void QtWindow::setFontAndCaption(QWidget* w, const ControlDef& c) {
+  const QFont font = fontFor(c.font, definition().font, toolkit_.captionFamily_);
+  if (c.kind == ControlKind::TextBox || c.kind == ControlKind::Image)
+    w->setFont(font);
+  else
+    fitCaption(w, qs(c.caption), font);
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(qs(c.caption));
+}
+
+// What assistive technology reads: a caption as shown; a text box is named
+// by its label (nameTextBoxesByTheirLabels); a frame without caption and an
+// image by their role. The role describes the control where it adds to the
+// name, and a text box shows it as its tooltip: its unit and meaning.
+void QtWindow::describe(QWidget* w, const ControlDef& c) {
+  const QString role = qs(c.role);
+  QString name;
+  if (c.kind == ControlKind::Label) name = qs(c.caption).simplified();  // '&' shown as it is
+  else if (c.kind != ControlKind::TextBox) name = spokenCaption(c.caption);
+  if (name.isEmpty() && c.kind != ControlKind::TextBox) name = role;
+  if (!name.isEmpty()) w->setAccessibleName(name);
+  if (!role.isEmpty() && role != name) w->setAccessibleDescription(role);
+  if (c.kind == ControlKind::TextBox && !role.isEmpty()) w->setToolTip(role);
+}
+
+// Labels name their text boxes: as buddy, so that the box is read by the
+// label's caption, and as the box's accessible name. A label with a buddy
+// would take '&' for an access key, so its caption's ampersands are doubled.
+void QtWindow::nameTextBoxesByTheirLabels() {
+  for (const ControlDef& c : definition().controls) {
     if (c.kind != ControlKind::Label || c.names.empty()) continue;
     auto* l = qobject_cast<QLabel*>(control(c.name));
     QWidget* box = control(c.names);
     if (box == nullptr) throw std::logic_error("label names no control: " + std::string(c.names));
-    l->setTextFormat(Qt::PlainText);
     l->setText(qs(c.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     l->setBuddy(box);
     box->setAccessibleName(qs(c.caption).simplified());
   }
-  for (const ControlDef& c : def.controls)
-    if (c.kind == ControlKind::Label && c.names.empty())
-      qobject_cast<QLabel*>(control(c.name))->setText(qs(c.caption));
+}
 
-  // Menus: those without a parent go on the menu bar, items into their menu.
+// Menus without a parent go on the menu bar, items into their menu.
+void QtWindow::createMenus() {
   std::map<std::string_view, QMenu*> menus;
-  for (const MenuDef& m : def.menus) {
+  for (const MenuDef& m : definition().menus) {
     if (m.parent.empty()) {
-      QMenu* menu = window->menuBar()->addMenu(qs(m.caption));
+      QMenu* menu = window_->menuBar()->addMenu(qs(m.caption));
       menu->setObjectName(qs(m.name));
       menu->menuAction()->setObjectName(qs(m.name));
       menus[m.name] = menu;
@@ -351,19 +445,30 @@ void QtWindow::build() {
     QObject::connect(item, &QAction::triggered, receiver_.get(),
                      [this, name = std::string(m.name)] { toolkit_.click(*this, name); });
   }
+}
 
+// Tab follows the definition's order; the first control has the focus.
+void QtWindow::setFocusOrder() {
+  const auto& order = definition().focusOrder;
   QWidget* previous = nullptr;
-  for (std::string_view name : def.focusOrder) {
+  for (std::string_view name : order) {
     QWidget* w = control(name);
     if (w == nullptr) throw std::logic_error("focus order names no control: " + std::string(name));
     if (previous != nullptr) QWidget::setTabOrder(previous, w);
     previous = w;
   }
-  if (!def.focusOrder.empty()) control(def.focusOrder.front())->setFocus();
+  if (!order.empty()) control(order.front())->setFocus();
+}
 
-  const int menuBar = def.menus.empty() ? 0 : window->menuBar()->sizeHint().height();
-  window->resize(toPixels(def.design.width), toPixels(def.design.height) + menuBar);
-  window->move(toPixels(def.design.left), toPixels(def.design.top));
+// The designed client size under the menu bar, at the designed position on
+// the primary screen.
+void QtWindow::placeAsDesigned() {
+  const WindowDef& def = definition();
+  const int menuBar = def.menus.empty() ? 0 : window_->menuBar()->sizeHint().height();
+  window_->resize(toPixels(static_cast<float>(def.design.width)),
+                  toPixels(static_cast<float>(def.design.height)) + menuBar);
+  window_->move(primaryOrigin() + QPoint(toPixels(static_cast<float>(def.design.left)),
+                                         toPixels(static_cast<float>(def.design.top))));
 }
 
 std::string QtWindow::doText(const ControlDef& box) const {
@@ -390,9 +495,9 @@ float QtWindow::doWidth() const {
   return toTwips(window_->width() + frame);
 }
 
-void QtWindow::doSetTop(float twips) { window_->move(window_->pos().x(), toPixels(twips)); }
+void QtWindow::doSetTop(float twips) { window_->move(window_->pos().x(), primaryOrigin().y() + toPixels(twips)); }
 
-void QtWindow::doSetLeft(float twips) { window_->move(toPixels(twips), window_->pos().y()); }
+void QtWindow::doSetLeft(float twips) { window_->move(primaryOrigin().x() + toPixels(twips), window_->pos().y()); }
 
 WindowState QtWindow::doWindowState() const {
   const Qt::WindowStates s = window_->windowState();
@@ -458,7 +563,13 @@ QtToolkit::QtToolkit(QApplication& application) : application_(application) {
   // menu window is hidden.
   application_.setQuitOnLastWindowClosed(false);
   decorationHeight_ = application_.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  captionFamily_ = milvane::toolkit::captionFamily(QFontDatabase::families());
+  // A style of its own for the frames: the desktop's style, created anew.
+  QStyle* base = QStyleFactory::create(application_.style()->name());
+  frameStyle_ = std::make_unique<ClassicFrameStyle>(base);
 }
+
+QtToolkit::~QtToolkit() = default;
 
 float QtToolkit::screenWidth() const {
   return toTwips(QGuiApplication::primaryScreen()->geometry().width());

@@ -2,16 +2,29 @@
 // The Qt 6 Widgets binding: one place that turns a window definition into
 // widgets. Twips become device-independent pixels at 15 twips a pixel (Qt
 // scales them for high-DPI screens, and pictures are drawn for the screen's
-// device pixel ratio); MS Sans Serif becomes the desktop's sans-serif font at
-// the same point size, made smaller only where a caption would otherwise be
-// clipped. A label that a text box or button overlaps lays its caption out in
-// the part of it left clear, and lies beneath them. Every widget carries its
-// control's name as objectName and an accessible name: a text box has its
-// naming label as buddy and name, a button, option or frame its caption, a
-// frame without caption and an image their role.
+// device pixel ratio); positions count from the top-left corner of the
+// primary screen, whose size the toolkit reports as the screen size. MS Sans
+// Serif becomes a sans-serif of the same widths where one is installed
+// (Liberation Sans or Arimo), else the desktop's sans-serif, at the same
+// point size, made smaller only where a caption would otherwise be clipped.
+// A label that a text box or button overlaps lays its caption out in the
+// part of it left clear, and lies beneath them. Frames are drawn the classic
+// way, their title on the border line.
+//
+// Colours: where a window or control fixes its background, its text colour
+// is fixed too (the one its definition gives, else black), so that no theme
+// puts light text on it; everything else takes the desktop theme's colours.
+//
+// Every widget carries its control's name as objectName and an accessible
+// name: a text box has its naming label as buddy and name, a button, option
+// or frame its caption, a frame without caption and an image their role; a
+// text box shows its role as tooltip. Enter presses the focused push button
+// (there is no default button).
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +32,9 @@
 #include "toolkit/toolkit.h"
 
 class QApplication;
+class QMenu;
 class QMessageBox;
+class QStyle;
 class QWidget;
 
 namespace milvane::toolkit {
@@ -50,7 +65,18 @@ class QtWindow : public Window {
   void doDestroy() override;
 
  private:
+  // Builds the window from its definition, in these steps.
   void build();
+  void createClient();
+  QWidget* createControl(const ControlDef& c);
+  void setColours(QWidget* w, const ControlDef& c);
+  void setFontAndCaption(QWidget* w, const ControlDef& c);
+  void describe(QWidget* w, const ControlDef& c);
+  void nameTextBoxesByTheirLabels();
+  void createMenus();
+  void setFocusOrder();
+  void placeAsDesigned();
+
   QtToolkit& toolkit_;
   QPointer<QMainWindow> window_;
   // Receiver of every signal connection into this window's handlers; it
@@ -62,6 +88,7 @@ class QtWindow : public Window {
 class QtToolkit : public Toolkit {
  public:
   explicit QtToolkit(QApplication& application);
+  ~QtToolkit() override;
 
   // For tests: called with each message box once it is open; the box is
   // then accepted, so a test never hangs on a modal dialog.
@@ -86,6 +113,10 @@ class QtToolkit : public Toolkit {
  private:
   friend class QtWindow;
   QApplication& application_;
+  // The face every caption is drawn in.
+  QString captionFamily_;
+  // The desktop's style with classic frames; frames use it, nothing else.
+  std::unique_ptr<QStyle> frameStyle_;
   // Border and title bar around a window, in pixels, as the window manager
   // last reported them; used for the outer size of a window not yet shown.
   int decorationWidth_ = 0;
@@ -96,5 +127,15 @@ class QtToolkit : public Toolkit {
 // Twips to device-independent pixels and back.
 int toPixels(float twips);
 float toTwips(int pixels);
+
+// The face that stands in for MS Sans Serif, given the installed families:
+// Liberation Sans or else Arimo (both have the widths of the classic Windows
+// sans-serif, so captions fit where they were designed to), else the
+// desktop's sans-serif ("Sans Serif").
+QString captionFamily(const QStringList& installed);
+
+// The icon of every window: the 16-pixel drawing for small sizes and the
+// 32-pixel one, scaled, for every larger size.
+QIcon windowIcon();
 
 }  // namespace milvane::toolkit
