@@ -1,16 +1,25 @@
 // Takes a picture of each of the six windows with a worked example in it, for
-// the README. Run under a display (scripts/screenshots uses Xvfb):
-//   milvane3_screenshots <folder>
+// the README and for checking the windows in a light and a dark theme at
+// several scales. Each picture shows the window as the desktop shows it,
+// title bar and border included, so run it on a display with a window
+// manager (scripts/screenshots uses Xvfb and openbox):
+//   milvane3_screenshots <folder> [--dark]
+// --dark sets a dark palette, as a dark desktop theme hands Qt one.
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -39,15 +48,67 @@ const std::vector<Shot> kShots = {
      "cmdcalc"},
 };
 
+// Light text on dark windows, boxes and buttons, as KDE's Breeze Dark gives.
+QPalette darkPalette() {
+  QPalette p;
+  const QColor window(0x2A, 0x2E, 0x32), base(0x1B, 0x1E, 0x20), text(0xFC, 0xFC, 0xFC);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3B));
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Light, QColor(0x40, 0x46, 0x4C));
+  p.setColor(QPalette::Midlight, QColor(0x36, 0x3B, 0x40));
+  p.setColor(QPalette::Mid, QColor(0x1F, 0x22, 0x25));
+  p.setColor(QPalette::Dark, QColor(0x18, 0x1B, 0x1D));
+  p.setColor(QPalette::Shadow, QColor(0x10, 0x12, 0x13));
+  p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+  p.setColor(QPalette::HighlightedText, text);
+  p.setColor(QPalette::PlaceholderText, QColor(0xA1, 0xA9, 0xB1));
+  return p;
+}
+
+// Lets the window manager frame and draw the window: until its frame is
+// known and stays put, at most two seconds.
+void settle(QMainWindow* window) {
+  QElapsedTimer timer;
+  timer.start();
+  QRect last;
+  int steady = 0;
+  while (timer.elapsed() < 2000 && steady < 5) {
+    QApplication::processEvents();
+    QThread::msleep(20);
+    const QRect frame = window->frameGeometry();
+    steady = (frame == last && frame != window->geometry()) ? steady + 1 : 0;
+    last = frame;
+  }
+}
+
+// The window as the screen shows it, frame included; the window alone where
+// no window manager framed it, or where the desktop is scaled: the window
+// manager draws its frame in device pixels, whose one-pixel borders have no
+// exact place in device-independent ones.
+QPixmap picture(QMainWindow* window) {
+  const QRect frame = window->frameGeometry();
+  if (frame == window->geometry() || window->devicePixelRatioF() != 1.0) return window->grab();
+  return window->screen()->grabWindow(0, frame.x() - window->screen()->geometry().x(),
+                                      frame.y() - window->screen()->geometry().y(), frame.width(),
+                                      frame.height());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fputs("usage: milvane3_screenshots <folder>\n", stderr);
+  const bool dark = argc == 3 && std::strcmp(argv[2], "--dark") == 0;
+  if (argc != 2 && !dark) {
+    std::fputs("usage: milvane3_screenshots <folder> [--dark]\n", stderr);
     return 2;
   }
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/milvane3.svg")));
+  QApplication::setWindowIcon(milvane::toolkit::windowIcon());
+  if (dark) QApplication::setPalette(darkPalette());
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   milvane::toolkit::QtToolkit toolkit(application);
   toolkit.answerMessageBox = [](QMessageBox& box) {
@@ -63,12 +124,16 @@ int main(int argc, char** argv) {
       window->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
     if (shot.option) window->findChild<QRadioButton*>(QString::fromLatin1(shot.option))->setChecked(true);
     if (shot.button) window->findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
-    QApplication::processEvents();
+    window->raise();
+    window->activateWindow();
+    settle(window);
     const QString file = folder.filePath(QString::fromLatin1(shot.window) + QStringLiteral(".png"));
-    if (!window->grab().save(file)) {
+    if (!picture(window).save(file)) {
       std::fprintf(stderr, "could not write %s\n", qPrintable(file));
       ++failures;
     }
+    // One window at a time, so that none covers the next one's picture.
+    if (std::strcmp(shot.window, "frmchoice") != 0) toolkit.unload(*toolkit.loadedWindow(shot.window));
   }
   toolkit.end();
   return failures == 0 ? 0 : 1;
