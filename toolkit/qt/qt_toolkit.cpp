@@ -283,16 +283,16 @@ QWidget* QtWindow::control(std::string_view name) const {
 void QtWindow::build() {
   createClient();
   // Frames first, so that the controls inside them have their parent.
-  const auto build = [this](const ControlDef& c) {
+  const auto buildControl = [this](const ControlDef& c) {
     QWidget* w = createControl(c);
     setColours(w, c);
     setFontAndCaption(w, c);
     describe(w, c);
   };
   for (const ControlDef& c : definition().controls)
-    if (c.kind == ControlKind::Frame) build(c);
+    if (c.kind == ControlKind::Frame) buildControl(c);
   for (const ControlDef& c : definition().controls)
-    if (c.kind != ControlKind::Frame) build(c);
+    if (c.kind != ControlKind::Frame) buildControl(c);
   nameTextBoxesByTheirLabels();
   createMenus();
   setFocusOrder();
