@@ -12,10 +12,11 @@ namespace {
 // Every window places itself on the screen as it loads, which a Wayland
 // client cannot do: the compositor places its windows. In a Wayland session
 // that also offers X (XWayland, DISPLAY set), the program therefore runs as
-// an X client, unless the user has chosen a platform; Qt 6.4 would otherwise
-// pick Wayland whenever WAYLAND_DISPLAY is set. Should the X display not
-// answer, Qt falls back to Wayland. With Wayland alone the program runs on it
-// and the compositor places the windows.
+// an X client, unless the user has chosen a platform; Qt 6.4 with its
+// Wayland plugin installed (qt6-wayland) would otherwise pick Wayland once
+// WAYLAND_DISPLAY is set. Should the X display not answer, Qt falls back to
+// Wayland. With Wayland alone the program runs on it and the compositor
+// places the windows.
 void choosePlatform() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
