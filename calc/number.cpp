@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <span>
 #include <system_error>
 
 namespace milvane::calc {
@@ -15,28 +17,50 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool consume(std::string_view& text, std::string_view token) {
-  if (token.empty() || !text.starts_with(token)) return false;
+// Takes a token of the locale's (a sign or the separator) off the front of
+// text. The first byte is compared inline: this runs several times for
+// every field, and most fields start with a digit.
+[[gnu::noinline]] bool consumeRest(std::string_view& text, std::string_view token) {
+  if (!text.starts_with(token)) return false;
   text.remove_prefix(token.size());
   return true;
 }
-
-std::string_view takeDigits(std::string_view& text) {
-  std::size_t n = 0;
-  while (n < text.size() && isDigit(text[n])) ++n;
-  std::string_view digits = text.substr(0, n);
-  text.remove_prefix(n);
-  return digits;
+inline bool consume(std::string_view& text, std::string_view token) {
+  return !token.empty() && !text.empty() && text.front() == token.front() && consumeRest(text, token);
+}
+inline bool consume(std::string_view& text, char token) {
+  if (text.empty() || text.front() != token) return false;
+  text.remove_prefix(1);
+  return true;
 }
 
-// A number checked against the grammar and rewritten in the neutral form
-// that std::from_chars reads ("-12.5e3"), with what is needed to tell an
-// overflow from an underflow when the target precision cannot hold it.
+// The mantissa's significant digits (from the first non-zero one) as one
+// integer while there are at most 19 of them, as they are taken.
+struct Digits {
+  std::uint64_t value = 0;
+  int count = 0;  // significant digits taken; above 19 value is no longer kept
+
+  void take(char c) {
+    if (count == 0 && c == '0') return;
+    if (++count <= 19) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+};
+
+std::string_view takeDigits(std::string_view& text, Digits& digits) {
+  std::size_t n = 0;
+  while (n < text.size() && isDigit(text[n])) digits.take(text[n++]);
+  std::string_view taken = text.substr(0, n);
+  text.remove_prefix(n);
+  return taken;
+}
+
+// A number checked against the grammar, its parts left in the caller's text.
 struct Scanned {
-  std::string neutral;
   bool negative = false;
-  bool zero = true;     // every digit of the mantissa is 0
-  long long order = 0;  // decimal exponent of the leading significant digit
+  std::string_view whole;     // the digits before the separator
+  std::string_view fraction;  // the digits after it
+  long long exponent = 0;     // saturated far beyond any finite value
+  Digits digits;
 };
 
 Scanned scan(std::string_view text, const NumberLocale& locale) {
@@ -44,75 +68,137 @@ Scanned scan(std::string_view text, const NumberLocale& locale) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
 
   Scanned s;
-  if (consume(text, "-") || consume(text, locale.minus)) {
+  if (consume(text, '-') || consume(text, locale.minus)) {
     s.negative = true;
-  } else if (!consume(text, "+")) {
+  } else if (!consume(text, '+')) {
     consume(text, locale.plus);
   }
-  std::string_view whole = takeDigits(text);
-  std::string_view fraction;
-  if (consume(text, locale.decimal)) fraction = takeDigits(text);
-  if (whole.empty() && fraction.empty()) notANumber();
+  s.whole = takeDigits(text, s.digits);
+  if (consume(text, locale.decimal)) s.fraction = takeDigits(text, s.digits);
+  if (s.whole.empty() && s.fraction.empty()) notANumber();
 
-  long long exponent = 0;
   if (!text.empty() && (text.front() == 'E' || text.front() == 'e')) {
     text.remove_prefix(1);
     bool negativeExponent = false;
-    if (consume(text, "-")) {
+    if (consume(text, '-')) {
       negativeExponent = true;
     } else {
-      consume(text, "+");
+      consume(text, '+');
     }
-    std::string_view digits = takeDigits(text);
-    if (digits.empty()) notANumber();
-    for (char c : digits) {
+    std::size_t n = 0;
+    long long exponent = 0;
+    for (; n < text.size() && isDigit(text[n]); ++n) {
       // Saturate: an exponent this large is an overflow or underflow anyway.
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (c - '0');
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[n] - '0');
     }
-    if (negativeExponent) exponent = -exponent;
+    if (n == 0) notANumber();
+    text.remove_prefix(n);
+    s.exponent = negativeExponent ? -exponent : exponent;
   }
   if (!text.empty()) notANumber();
-
-  if (s.negative) s.neutral += '-';
-  s.neutral.append(whole.empty() ? "0" : whole);
-  if (!fraction.empty()) {
-    s.neutral += '.';
-    s.neutral.append(fraction);
-  }
-  s.neutral += 'e';
-  s.neutral += std::to_string(exponent);
-
-  std::size_t leading = whole.find_first_not_of('0');
-  if (leading != std::string_view::npos) {
-    s.zero = false;
-    s.order = static_cast<long long>(whole.size() - leading) - 1 + exponent;
-  } else if (std::size_t first = fraction.find_first_not_of('0');
-             first != std::string_view::npos) {
-    s.zero = false;
-    s.order = -static_cast<long long>(first) - 1 + exponent;
-  }
   return s;
 }
 
+// The powers of ten that are exact in single precision (5^10 < 2^24) and in
+// double precision (5^22 < 2^53).
+constexpr float kSinglePowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr double kDoublePowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 template <typename T>
-T read(std::string_view text, const NumberLocale& locale) {
-  const Scanned s = scan(text, locale);
+struct Exact;
+template <>
+struct Exact<float> {
+  static constexpr std::uint64_t kLargestDigits = std::uint64_t{1} << 24;
+  static constexpr std::span<const float> kPowers = kSinglePowers;
+};
+template <>
+struct Exact<double> {
+  static constexpr std::uint64_t kLargestDigits = std::uint64_t{1} << 53;
+  static constexpr std::span<const double> kPowers = kDoublePowers;
+};
+
+// The correctly rounded value when the significant digits and the power of
+// ten that scales them are both exact in T: then one multiplication or
+// division, itself correctly rounded to nearest, gives it, and no overflow
+// or underflow is possible. Nothing when the text is beyond that.
+template <typename T>
+std::optional<T> exactValue(const Scanned& s) {
+  if (s.digits.count > 19) return std::nullopt;
+  std::uint64_t digits = s.digits.value;
+  // value = digits * 10^power; trailing zeros move into the power.
+  long long power = s.exponent - static_cast<long long>(s.fraction.size());
+  if (digits == 0) {
+    power = s.exponent;
+  } else {
+    while (digits % 10 == 0) {
+      digits /= 10;
+      ++power;
+    }
+  }
+  if (digits > Exact<T>::kLargestDigits) return std::nullopt;
+  const long long largestPower = static_cast<long long>(Exact<T>::kPowers.size()) - 1;
+  if (power > largestPower || power < -largestPower) return std::nullopt;
+  const T value = static_cast<T>(digits);
+  if (power >= 0) return value * Exact<T>::kPowers[static_cast<std::size_t>(power)];
+  return value / Exact<T>::kPowers[static_cast<std::size_t>(-power)];
+}
+
+// Any other number: rewritten in the neutral form that std::from_chars
+// reads ("-12.5e3") and rounded by it.
+template <typename T>
+T readNeutral(const Scanned& s) {
+  std::string neutral;
+  if (s.negative) neutral += '-';
+  neutral.append(s.whole.empty() ? "0" : s.whole);
+  if (!s.fraction.empty()) {
+    neutral += '.';
+    neutral.append(s.fraction);
+  }
+  neutral += 'e';
+  neutral += std::to_string(s.exponent);
+
   T value{};
-  const char* first = s.neutral.data();
-  const char* last = first + s.neutral.size();
+  const char* first = neutral.data();
+  const char* last = first + neutral.size();
   const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     // The text is a number, but the target precision cannot hold it:
-    // too large is an overflow, too small rounds to zero.
-    if (!s.zero && s.order >= 0) overflow();
+    // too large is an overflow, too small rounds to zero. The order is the
+    // decimal exponent of the leading significant digit.
+    bool zero = true;
+    long long order = 0;
+    if (std::size_t leading = s.whole.find_first_not_of('0'); leading != std::string_view::npos) {
+      zero = false;
+      order = static_cast<long long>(s.whole.size() - leading) - 1 + s.exponent;
+    } else if (std::size_t first = s.fraction.find_first_not_of('0'); first != std::string_view::npos) {
+      zero = false;
+      order = -static_cast<long long>(first) - 1 + s.exponent;
+    }
+    if (!zero && order >= 0) overflow();
     return s.negative ? -T(0) : T(0);
   }
   if (ec != std::errc{} || end != last) notANumber();
   return finite<T>(value);
 }
 
-void localise(std::string& text, const NumberLocale& locale) {
+template <typename T>
+T read(std::string_view text, const NumberLocale& locale) {
+  const Scanned s = scan(text, locale);
+  if (const std::optional<T> value = exactValue<T>(s)) return s.negative ? -*value : *value;
+  return readNeutral<T>(s);
+}
+
+// A number text in C's notation ("-1.5e+07") in the locale's: its decimal
+// separator and minus sign, and a capital E.
+std::string localise(std::string_view text, const NumberLocale& locale) {
   std::string out;
+  if (locale.decimal == "." && locale.minus == "-") {
+    out.assign(text);
+    for (char& c : out)
+      if (c == 'e') c = 'E';
+    return out;
+  }
   for (char c : text) {
     if (c == '.') {
       out += locale.decimal;
@@ -124,7 +210,7 @@ void localise(std::string& text, const NumberLocale& locale) {
       out += c;
     }
   }
-  text = std::move(out);
+  return out;
 }
 
 }  // namespace
@@ -155,9 +241,9 @@ Whole addWhole(Whole a, Whole b) {
 }
 
 std::string wholeText(Whole value, const NumberLocale& locale) {
-  std::string text = std::to_string(value);
-  localise(text, locale);
-  return text;
+  char buffer[8];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return localise(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), locale);
 }
 
 std::string singleText(float value, const NumberLocale& locale) {
@@ -167,9 +253,7 @@ std::string singleText(float value, const NumberLocale& locale) {
   // printf's %.7g writes, but in no locale of its own.
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                     std::chars_format::general, 7);
-  std::string text(buffer, result.ptr);
-  localise(text, locale);
-  return text;
+  return localise(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), locale);
 }
 
 float toSingle(double value) {
