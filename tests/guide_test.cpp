@@ -6,7 +6,9 @@
 //     pressed, and every figure in the "It shows" column must be the text of
 //     the box its label names, with no message;
 //   - the dyno's weight classes and its pressure and temperature tables are
-//     probed at both ends of each row through the calculation itself.
+//     probed at both ends of each row through the calculation itself;
+//   - the message table names, word for word, the message each window shows
+//     for an empty box and the bad-entry message.
 // The guide is read from the source tree (MILVANE_GUIDE).
 
 #include <gtest/gtest.h>
@@ -144,6 +146,28 @@ TEST(GuideWorkedExamples, GiveWhatTheWindowsShow) {
   for (const WindowDef* w : toolWindows())
     EXPECT_NE(std::find(covered.begin(), covered.end(), w->name), covered.end())
         << "the guide has no worked example for " << w->caption;
+}
+
+TEST(GuideMessages, AreTheWindowsOwnWords) {
+  std::vector<std::string> listed;
+  for (const Table& table : guideTables())
+    if (table.header == std::vector<std::string>{"Message", "What it means"})
+      for (const auto& row : table.rows) listed.push_back(row[0]);
+  ASSERT_FALSE(listed.empty()) << "no message table";
+  const auto inGuide = [&](const std::string& text) {
+    return std::find(listed.begin(), listed.end(), text) != listed.end();
+  };
+  for (const WindowDef* window : toolWindows()) {
+    // Pressed as the window opens: its first required box is still empty.
+    toolkit::MemoryToolkit tk;
+    tk.start(app::projectRecord());
+    ASSERT_NE(tk.show(window->name), nullptr);
+    for (const ControlDef& c : window->controls)
+      if (c.kind == ControlKind::PushButton) tk.press(window->name, c.name);
+    ASSERT_EQ(tk.messages().size(), 1u) << window->caption;
+    EXPECT_TRUE(inGuide(tk.messages().front().text)) << "not in the guide: " << tk.messages().front().text;
+  }
+  EXPECT_TRUE(inGuide("Bad entry, recheck entries"));
 }
 
 // The values a row of a range table holds: "up to 1599", "over 1599 to
