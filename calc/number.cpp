@@ -26,7 +26,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
   return true;
 }
 inline bool consume(std::string_view& text, std::string_view token) {
-  return !token.empty() && !text.empty() && text.front() == token.front() && consumeRest(text, token);
+  if (token.empty() || text.empty() || text.front() != token.front()) return false;
+  if (token.size() > 1) return consumeRest(text, token);
+  text.remove_prefix(1);
+  return true;
 }
 inline bool consume(std::string_view& text, char token) {
   if (text.empty() || text.front() != token) return false;
@@ -182,8 +185,40 @@ T readNeutral(const Scanned& s) {
   return finite<T>(value);
 }
 
+// The common field, read in one loop: digits with at most one separator
+// of one byte ("29.92", "3800"), no blank, sign or exponent, short enough
+// for its digits to fit 64 bits and exact in T together with the power of
+// ten. The same value as the full reading; nothing when the text is not
+// such a field or a locale's sign could start it.
+template <typename T>
+std::optional<T> readPlain(std::string_view text, const NumberLocale& locale) {
+  if (text.empty() || text.size() > 19 || locale.decimal.size() != 1) return std::nullopt;
+  const char separator = locale.decimal.front();
+  if (isDigit(separator) || isBlank(separator)) return std::nullopt;
+  if (text.front() == '-' || text.front() == '+') return std::nullopt;
+  if (!locale.minus.empty() && locale.minus.front() == text.front()) return std::nullopt;
+  if (!locale.plus.empty() && locale.plus.front() == text.front()) return std::nullopt;
+  std::uint64_t digits = 0;
+  std::size_t fraction = 0;
+  bool separated = false;
+  for (char c : text) {
+    if (isDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      fraction += separated;
+    } else if (c == separator && !separated) {
+      separated = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (text.size() == 1 && separated) return std::nullopt;  // a separator alone is no number
+  if (digits > Exact<T>::kLargestDigits || fraction >= Exact<T>::kPowers.size()) return std::nullopt;
+  return static_cast<T>(digits) / Exact<T>::kPowers[fraction];
+}
+
 template <typename T>
 T read(std::string_view text, const NumberLocale& locale) {
+  if (const std::optional<T> value = readPlain<T>(text, locale)) return *value;
   const Scanned s = scan(text, locale);
   if (const std::optional<T> value = exactValue<T>(s)) return s.negative ? -*value : *value;
   return readNeutral<T>(s);
@@ -191,14 +226,15 @@ T read(std::string_view text, const NumberLocale& locale) {
 
 // A number text in C's notation ("-1.5e+07") in the locale's: its decimal
 // separator and minus sign, and a capital E.
-std::string localise(std::string_view text, const NumberLocale& locale) {
-  std::string out;
-  if (locale.decimal == "." && locale.minus == "-") {
-    out.assign(text);
-    for (char& c : out)
-      if (c == 'e') c = 'E';
-    return out;
+std::string localise(char* first, char* last, const NumberLocale& locale) {
+  const std::string_view text(first, static_cast<std::size_t>(last - first));
+  if (locale.decimal.size() == 1 && locale.decimal.front() == '.' && locale.minus.size() == 1 &&
+      locale.minus.front() == '-') {
+    for (char* c = first; c != last; ++c)
+      if (*c == 'e') *c = 'E';
+    return std::string(text);
   }
+  std::string out;
   for (char c : text) {
     if (c == '.') {
       out += locale.decimal;
@@ -243,7 +279,7 @@ Whole addWhole(Whole a, Whole b) {
 std::string wholeText(Whole value, const NumberLocale& locale) {
   char buffer[8];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return localise(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), locale);
+  return localise(buffer, result.ptr, locale);
 }
 
 std::string singleText(float value, const NumberLocale& locale) {
@@ -253,12 +289,12 @@ std::string singleText(float value, const NumberLocale& locale) {
   // printf's %.7g writes, but in no locale of its own.
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                     std::chars_format::general, 7);
-  return localise(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), locale);
+  return localise(buffer, result.ptr, locale);
 }
 
-float toSingle(double value) {
-  finite(value);
-  return finite(static_cast<float>(value));
+void throwOverflow() { overflow(); }
+void throwDivisionByZero() {
+  throw RuntimeError(RuntimeError::Kind::DivisionByZero, "division by zero");
 }
 
 }  // namespace milvane::calc

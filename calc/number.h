@@ -90,9 +90,13 @@ std::string singleText(float value, const NumberLocale& locale);
 // (0 / 0 included) and a result beyond the largest finite value of its
 // precision are run-time errors. The operand type is the precision of the
 // operation; a single-precision step is done in float, never widened.
+//
+// They are inline, and called for every step of every run: the throw is
+// kept out of line so that what is inlined is only the test.
+[[noreturn]] void throwOverflow();
 template <typename T>
 T finite(T value) {
-  if (!std::isfinite(value)) throw RuntimeError(RuntimeError::Kind::Overflow, "overflow");
+  if (!std::isfinite(value)) [[unlikely]] throwOverflow();
   return value;
 }
 template <typename T>
@@ -101,14 +105,18 @@ template <typename T>
 T sub(T a, T b) { return finite<T>(a - b); }
 template <typename T>
 T mul(T a, T b) { return finite<T>(a * b); }
+[[noreturn]] void throwDivisionByZero();
 template <typename T>
 T div(T a, T b) {
-  if (b == 0) throw RuntimeError(RuntimeError::Kind::DivisionByZero, "division by zero");
+  if (b == 0) [[unlikely]] throwDivisionByZero();
   return finite<T>(a / b);
 }
 
 // Stores a double-precision value into a single-precision variable, rounded
 // to nearest; RuntimeError when it overflows single precision.
-float toSingle(double value);
+inline float toSingle(double value) {
+  finite(value);
+  return finite(static_cast<float>(value));
+}
 
 }  // namespace milvane::calc

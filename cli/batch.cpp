@@ -2,8 +2,15 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace milvane::cli {
@@ -39,6 +46,151 @@ int noBlanks(unsigned char) { return 0; }
 
 }  // namespace
 
+// Output text written through a pointer: room for a whole row is made
+// first, then its pieces are copied without a length check each.
+class Output {
+ public:
+  // Room for n more bytes at end(); what was written is kept.
+  char* reserve(std::size_t n) {
+    if (capacity_ - size_ < n) {
+      const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+      auto bigger = std::make_unique<char[]>(capacity);
+      if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+      data_ = std::move(bigger);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+  // Ends a write at end, a pointer into the room reserve made.
+  void commit(char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+  std::string_view text() const { return {data_.get(), size_}; }
+  void clear() { size_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// Copies a short text the way short texts are copied best: in two
+// overlapping words instead of a call to memcpy.
+inline char* put(char* to, std::string_view text) {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+  return to + n;
+}
+
+// The bytes that make a cell need quotes in the output (the delimiter, a
+// quote, a line end): looked up one by one in a short text, eight (or
+// four) bytes at a time in a long one, where a word holds one of them when
+// the word XOR that byte repeated has a zero byte.
+class Specials {
+ public:
+  explicit Specials(std::array<unsigned char, 4> bytes) : bytes_(bytes) {
+    for (unsigned char b : bytes) table_[b] = true;
+  }
+
+  bool inShort(std::string_view text) const {
+    bool found = false;
+    for (char c : text) found |= table_[static_cast<unsigned char>(c)];
+    return found;
+  }
+
+  bool in(std::string_view text) const {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    if (n >= 8) {
+      for (; n > 8; n -= 8, p += 8)
+        if (in64(load<std::uint64_t>(p))) return true;
+      return in64(load<std::uint64_t>(p + n - 8));
+    }
+    if (n >= 4) return in32(load<std::uint32_t>(p)) || in32(load<std::uint32_t>(p + n - 4));
+    for (std::size_t i = 0; i < n; ++i)
+      for (unsigned char b : bytes_)
+        if (static_cast<unsigned char>(p[i]) == b) return true;
+    return false;
+  }
+
+ private:
+  template <typename W>
+  static W load(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  template <typename W>
+  bool inWord(W w) const {
+    constexpr W ones = static_cast<W>(~W{0}) / 0xFF;  // 0x0101...
+    W found = 0;
+    for (unsigned char b : bytes_) {
+      const W x = w ^ static_cast<W>(ones * b);
+      found |= (x - ones) & ~x & static_cast<W>(ones * 0x80);
+    }
+    return found != 0;
+  }
+  bool in64(std::uint64_t w) const { return inWord(w); }
+  bool in32(std::uint32_t w) const { return inWord(w); }
+
+  std::array<unsigned char, 4> bytes_;
+  std::array<bool, 256> table_{};
+};
+
+// Records as libcsv split them, waiting to be calculated, and then the
+// output they gave, waiting to be handed to the caller.
+struct Batch {
+  // The records: their cells' bytes one after the other, and for each record
+  // where its first cell starts in bounds and how many cells it had; cell k
+  // of a record (of those within the header's width) is
+  // bytes[bounds[b + k], bounds[b + k + 1]).
+  struct Record {
+    std::size_t firstBound;
+    std::size_t cells;
+  };
+  std::size_t firstRow = 0;  // the row number of records[0]
+  std::string bytes;
+  std::vector<std::size_t> bounds;
+  std::vector<Record> records;
+
+  // The output: the rows, and the rows with a message for the report.
+  struct Report {
+    std::size_t row;
+    std::string_view column;
+    std::string message;
+  };
+  Output out;
+  std::vector<Report> reports;
+  std::exception_ptr failure;  // of its calculation, handed on to the caller
+
+  void clear() {
+    bytes.clear();
+    bounds.clear();
+    records.clear();
+    out.clear();
+    reports.clear();
+    failure = nullptr;
+  }
+};
+
+// A batch is handed on when it holds this many records or bytes: large
+// enough that the hand-off costs nothing per row, small enough that the
+// batches in flight stay a few hundred KiB.
+constexpr std::size_t kBatchRecords = 1024;
+constexpr std::size_t kBatchBytes = 64 * 1024;
+// Batches in flight when pipelined: one being filled, the rest being
+// calculated or waiting for either side.
+constexpr std::size_t kBatchesInFlight = 4;
+
 struct BatchReader::State {
   const Tool& tool;
   BatchOptions options;
@@ -53,7 +205,8 @@ struct BatchReader::State {
   std::size_t rowsWithMessage = 0;
 
   // The header: for each tool column (0..inputs-1 an input, inputs the
-  // option column) the header cell that holds it, or kNoColumn.
+  // option column) the header cell that holds it, or kNoColumn. Set on the
+  // reading thread before the first batch is handed on, then only read.
   bool haveHeader = false;
   std::size_t headerCount = 0;
   std::vector<std::size_t> cellOfColumn;
@@ -63,21 +216,41 @@ struct BatchReader::State {
   std::array<std::size_t, 8> columnOfField{};
   std::array<std::size_t, 4> columnOfResult{};
   // Bytes that make a cell need quotes in the output.
-  std::array<bool, 256> special{};
+  Specials special;
 
-  // The record being read: its cells' bytes one after the other in one
-  // buffer, and where each cell starts and ends. Both keep their capacity
-  // from record to record.
-  std::string bytes;
-  std::vector<std::size_t> ends;
-  std::size_t cellCount = 0;
+  // The record being read goes into batches[filling]. Pipelined, the
+  // batches form a ring: [drained, computed) are calculated and wait to be
+  // handed to the caller, [computed, dispatched) wait for or are in the
+  // worker's hands, and dispatched % size is being filled. The counters
+  // only grow; the mutex guards computed, dispatched and stopping.
+  std::array<Batch, kBatchesInFlight> batches;
+  std::size_t cellCount = 0;    // cells of the record being read
+  std::size_t recordBound = 0;  // where its first cell starts in bounds
+  std::size_t drained = 0, computed = 0, dispatched = 0;
+  std::mutex mutex;
+  std::condition_variable workToDo, workDone;
+  bool stopping = false;
+  std::thread worker;
 
   State(const Tool& t, const BatchOptions& o, std::string& sink, RowReport r)
-      : tool(t), options(o), out(sink), report(std::move(r)) {
-    for (unsigned char c : {static_cast<unsigned char>(options.delimiter), static_cast<unsigned char>('"'),
-                            static_cast<unsigned char>('\r'), static_cast<unsigned char>('\n')})
-      special[c] = true;
+      : tool(t),
+        options(o),
+        out(sink),
+        report(std::move(r)),
+        special({static_cast<unsigned char>(options.delimiter), '"', '\r', '\n'}) {}
+
+  ~State() {
+    if (worker.joinable()) {
+      {
+        std::lock_guard lock(mutex);
+        stopping = true;
+      }
+      workToDo.notify_one();
+      worker.join();
+    }
   }
+
+  Batch& filling() { return batches[dispatched % batches.size()]; }
 
   static void onField(void* data, std::size_t size, void* self) {
     static_cast<State*>(self)->field(static_cast<const char*>(data), data ? size : 0);
@@ -88,9 +261,13 @@ struct BatchReader::State {
     if (error) return;
     if (!haveHeader) {
       headerCell(std::string_view(data, size));
-    } else if (cellCount < ends.size()) {
-      bytes.append(data, size);
-      ends[cellCount] = bytes.size();
+    } else {
+      Batch& b = filling();
+      if (cellCount == 0) startRecord(b);
+      if (cellCount < headerCount) {
+        b.bytes.append(data, size);
+        b.bounds.push_back(b.bytes.size());
+      }
     }
     ++cellCount;
   }
@@ -99,12 +276,21 @@ struct BatchReader::State {
     if (error) return;
     ++records;
     if (!haveHeader) {
+      cellCount = 0;
       readHeader();
-    } else {
-      row();
+      return;
     }
+    Batch& b = filling();
+    if (cellCount == 0) startRecord(b);  // libcsv gives every record a field; this holds if not
+    if (b.records.empty()) b.firstRow = records;
+    b.records.push_back({recordBound, cellCount});
     cellCount = 0;
-    bytes.clear();
+    if (b.records.size() >= kBatchRecords || b.bytes.size() >= kBatchBytes) dispatch();
+  }
+
+  void startRecord(Batch& b) {
+    recordBound = b.bounds.size();
+    b.bounds.push_back(b.bytes.size());
   }
 
   std::string_view columnName(std::size_t column) const {
@@ -151,16 +337,11 @@ struct BatchReader::State {
     for (std::size_t k = 0; k < texts.results.size(); ++k)
       for (std::size_t r = 0; r < tool.results.size(); ++r)
         if (tool.results[r].box == texts.results[k]) columnOfResult[k] = r;
-    ends.assign(headerCount, 0);
     haveHeader = true;
     writeHeader();
   }
 
   void fail(std::string message) { error.emplace(message); }
-
-  // Rows end in a line feed, as Unix tools expect; readers of RFC 4180
-  // take it as well as CRLF.
-  void endRow() { out += '\n'; }
 
   void writeHeader() {
     const char d = options.delimiter;
@@ -173,77 +354,197 @@ struct BatchReader::State {
       out += d;
     }
     out.append("message");
-    endRow();
+    out += '\n';
   }
 
-  // The text of a tool column in this row: its cell, an empty field for a
-  // cell the row lacks, or the start value of a column the header lacks.
-  std::string_view textOf(std::size_t column) const {
+  // ---- Handing batches on (reading thread).
+
+  // The batch being filled is complete: calculate it now or hand it to the
+  // worker, and make the next one ready to fill. Only between records: the
+  // cells of a record are never split between two batches.
+  void dispatch() {
+    if (filling().records.empty() || cellCount != 0) return;
+    if (!options.pipelined) {
+      calculate(filling());
+      drain(filling());
+      return;
+    }
+    if (!worker.joinable()) worker = std::thread([this] { work(); });
+    {
+      std::lock_guard lock(mutex);
+      ++dispatched;
+    }
+    workToDo.notify_one();
+    // The next batch to fill must be drained first.
+    if (dispatched - drained == batches.size()) waitAndDrainOne();
+    drainReady();
+  }
+
+  // Hands the calculated batches to the caller, in order, without waiting.
+  void drainReady() {
+    std::size_t ready;
+    {
+      std::lock_guard lock(mutex);
+      ready = computed;
+    }
+    while (drained < ready) drainNext();
+  }
+
+  void waitAndDrainOne() {
+    {
+      std::unique_lock lock(mutex);
+      workDone.wait(lock, [this] { return computed > drained; });
+    }
+    drainNext();
+  }
+
+  void drainNext() {
+    Batch& b = batches[drained % batches.size()];
+    ++drained;
+    if (b.failure) std::rethrow_exception(b.failure);
+    drain(b);
+  }
+
+  // Everything read is calculated and handed to the caller.
+  void flush() {
+    dispatch();
+    if (!options.pipelined) return;
+    while (drained < dispatched) waitAndDrainOne();
+  }
+
+  void drain(Batch& b) {
+    out.append(b.out.text());
+    for (const Batch::Report& r : b.reports) {
+      ++rowsWithMessage;
+      if (report) report(r.row, r.column, r.message);
+    }
+    b.clear();
+  }
+
+  // The worker: calculates the batches in the order they were handed on.
+  // After a failure it only marks the rest done: the caller stops at the
+  // failed batch.
+  void work() {
+    bool failed = false;
+    for (;;) {
+      std::size_t next;
+      {
+        std::unique_lock lock(mutex);
+        workToDo.wait(lock, [this] { return stopping || computed < dispatched; });
+        if (stopping) return;
+        next = computed;
+      }
+      Batch& b = batches[next % batches.size()];
+      try {
+        if (!failed) calculate(b);
+      } catch (...) {
+        failed = true;
+        b.failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex);
+        ++computed;
+      }
+      workDone.notify_one();
+    }
+  }
+
+  // ---- Calculating (the worker, or the reading thread when not pipelined).
+  // Reads only the header's settings and the batch itself.
+
+  void calculate(Batch& b) {
+    for (std::size_t i = 0; i < b.records.size(); ++i) row(b, i);
+  }
+
+  // The text of a tool column in a record: its cell, an empty field for a
+  // cell the record lacks, or the start value of a column the header lacks.
+  std::string_view textOf(const Batch& b, const Batch::Record& r, std::size_t column) const {
     const std::size_t cell = cellOfColumn[column];
     if (cell == kNoColumn) {
       if (column < tool.inputs.size()) return startTexts[column];
       return tool.option->first;
     }
-    if (cell >= cellCount) return {};
-    const std::size_t begin = cell == 0 ? 0 : ends[cell - 1];
-    return std::string_view(bytes).substr(begin, ends[cell] - begin);
+    if (cell >= r.cells) return {};
+    const std::size_t begin = b.bounds[r.firstBound + cell];
+    return std::string_view(b.bytes).substr(begin, b.bounds[r.firstBound + cell + 1] - begin);
   }
 
-  // appendField with the quoting test made by table.
-  void cell(std::string_view text) {
-    bool quote = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                                   text.back() == '\t');
-    for (std::size_t i = 0; !quote && i < text.size(); ++i) quote = special[static_cast<unsigned char>(text[i])];
+  // The most a cell can take once written: every byte a doubled quote,
+  // the two quotes around and the delimiter.
+  static std::size_t room(std::string_view text) { return 2 * text.size() + 3; }
+
+  // appendField, then the delimiter. plain: the text is known to hold no
+  // special byte.
+  char* cell(char* to, std::string_view text, bool plain = false) const {
+    const bool quote = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                         text.back() == '\t' || (!plain && special.inShort(text)));
     if (quote) {
-      appendField(out, text, options.delimiter);
+      *to++ = '"';
+      for (char c : text) {
+        if (c == '"') *to++ = '"';
+        *to++ = c;
+      }
+      *to++ = '"';
     } else {
-      out.append(text);
+      to = put(to, text);
     }
-    out += options.delimiter;
+    *to++ = options.delimiter;
+    return to;
   }
 
-  void row() {
-    const std::size_t rowNumber = records;
+  // The window's calculation on the record's cells.
+  forms::Outcome calculate(const Batch& b, const Batch::Record& r, bool firstOption) const {
     const forms::ToolTexts& texts = *tool.texts;
+    std::array<std::string_view, 8> fields{};
+    for (std::size_t i = 0; i < texts.inputs.size(); ++i) fields[i] = textOf(b, r, columnOfField[i]);
+    return texts.calculate(std::span(fields.data(), texts.inputs.size()), firstOption, options.locale);
+  }
 
-    forms::Outcome outcome;
+  void row(Batch& b, std::size_t index) const {
+    const Batch::Record& r = b.records[index];
+
     std::string ownMessage;  // a message of the command line's own
     std::string_view column;
-    if (cellCount > ends.size()) {
-      ownMessage = "the row has " + std::to_string(cellCount) + " cells, the header " + std::to_string(ends.size());
-    } else {
-      bool firstOption = true;
-      if (tool.option) {
-        // An empty cell leaves the option the window starts with.
-        const std::string_view word = textOf(tool.inputs.size());
-        if (word == tool.option->second) {
-          firstOption = false;
-        } else if (!word.empty() && word != tool.option->first) {
-          column = tool.option->name;
-          ownMessage = std::string(tool.option->name) + " must be " + std::string(tool.option->first) + " or " +
-                       std::string(tool.option->second);
-        }
-      }
-      if (ownMessage.empty()) {
-        std::array<std::string_view, 8> fields{};
-        for (std::size_t i = 0; i < texts.inputs.size(); ++i) fields[i] = textOf(columnOfField[i]);
-        outcome = texts.calculate(std::span(fields.data(), texts.inputs.size()), firstOption, options.locale);
-        if (outcome.field) column = tool.inputs[columnOfField[*outcome.field]].name;
+    bool firstOption = true;
+    if (r.cells > headerCount) {
+      ownMessage = "the row has " + std::to_string(r.cells) + " cells, the header " + std::to_string(headerCount);
+    } else if (tool.option) {
+      // An empty cell leaves the option the window starts with.
+      const std::string_view word = textOf(b, r, tool.inputs.size());
+      if (word == tool.option->second) {
+        firstOption = false;
+      } else if (!word.empty() && word != tool.option->first) {
+        column = tool.option->name;
+        ownMessage = std::string(tool.option->name) + " must be " + std::string(tool.option->first) + " or " +
+                     std::string(tool.option->second);
       }
     }
+    const forms::Outcome outcome = ownMessage.empty() ? calculate(b, r, firstOption) : forms::Outcome{};
+    if (outcome.field) column = tool.inputs[columnOfField[*outcome.field]].name;
     const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
 
-    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) cell(textOf(c));
     std::array<std::string_view, 4> results{};
     for (const forms::Outcome::Write& w : outcome.written()) results[columnOfResult[w.result]] = w.text;
-    for (std::size_t r = 0; r < tool.results.size(); ++r) cell(results[r]);
-    appendField(out, message, options.delimiter);
-    endRow();
+    std::size_t bound = room(message) + 1;
+    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) bound += room(textOf(b, r, c));
+    for (std::size_t c = 0; c < tool.results.size(); ++c) bound += room(results[c]);
+    char* to = b.out.reserve(bound);
+    // The record's own cells lie one after the other: one look at them all
+    // tells whether any of them needs quotes for the bytes it holds.
+    const std::size_t held = std::min(r.cells, headerCount);
+    const std::size_t begin = b.bounds[r.firstBound];
+    const bool cellsPlain =
+        !special.in(std::string_view(b.bytes).substr(begin, b.bounds[r.firstBound + held] - begin));
+    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c)
+      to = cell(to, textOf(b, r, c), cellsPlain && cellOfColumn[c] != kNoColumn);
+    for (std::size_t c = 0; c < tool.results.size(); ++c) to = cell(to, results[c]);
+    to = cell(to, message) - 1;  // the last cell has no delimiter after it
+    // Rows end in a line feed, as Unix tools expect; readers of RFC 4180
+    // take it as well as CRLF.
+    *to++ = '\n';
+    b.out.commit(to);
 
-    if (!message.empty()) {
-      ++rowsWithMessage;
-      if (report) report(rowNumber, column, message);
-    }
+    if (!message.empty()) b.reports.push_back({b.firstRow + index, column, std::string(message)});
   }
 };
 
@@ -265,6 +566,8 @@ void BatchReader::feed(std::string_view bytes) {
       csv_parse(&state_->parser, bytes.data(), bytes.size(), State::onField, State::onRecord, state_.get());
   if (state_->error) throw *state_->error;
   if (parsed != bytes.size()) throw std::bad_alloc();  // the only failure outside strict mode
+  // A stream may pause here: what is read is calculated now or on its way.
+  state_->dispatch();
 }
 
 void BatchReader::finish() {
@@ -272,6 +575,7 @@ void BatchReader::finish() {
   if (csv_fini(&state_->parser, State::onField, State::onRecord, state_.get()) != 0) throw std::bad_alloc();
   if (state_->error) throw *state_->error;
   if (!state_->haveHeader) throw CommandError("the input has no header row naming its columns");
+  state_->flush();
 }
 
 std::size_t BatchReader::records() const { return state_->records; }

@@ -1,7 +1,7 @@
 #pragma once
 // The batch reader: a CSV log in, one CSV row out for every record read,
-// in order, streaming, in constant memory (one record's cells at a time,
-// plus libcsv's buffer for the longest cell).
+// in order, streaming, in constant memory (a few batches of records and
+// their output rows at a time, plus libcsv's buffer for the longest cell).
 //
 // The first record is the header. It names the inputs by their columns
 // (the long options without dashes), in any order; a column whose window
@@ -40,6 +40,11 @@ class CommandError : public std::runtime_error {
 struct BatchOptions {
   char delimiter = ',';
   calc::NumberLocale locale;
+  // Calculate the rows on a second thread while this one reads and splits
+  // the input. The output, the reports and their order are the same either
+  // way; out and the report are still only touched on the calling thread,
+  // inside feed and finish.
+  bool pipelined = false;
 };
 
 // Told about each row that has a message: its row number (the header is
@@ -56,10 +61,12 @@ class BatchReader {
   BatchReader& operator=(const BatchReader&) = delete;
 
   // Parses the next bytes of the input. CommandError when the header is
-  // unusable; nothing is written then.
+  // unusable; nothing is written then. The rows of a feed may reach out
+  // only in a later feed or in finish, always in order.
   void feed(std::string_view bytes);
-  // Ends the input: the last record, if it has no line end, is read now.
-  // CommandError when there was no header at all.
+  // Ends the input: the last record, if it has no line end, is read now, and
+  // every row is in out when it returns. CommandError when there was no
+  // header at all.
   void finish();
 
   std::size_t records() const;          // records read, the header included

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/batch.h"
@@ -215,7 +216,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale) {
     }
   }
   std::string out, err;
-  BatchReader reader(*cmd.tool, {cmd.delimiter.front(), locale}, out,
+  BatchReader reader(*cmd.tool, {cmd.delimiter.front(), locale, std::thread::hardware_concurrency() > 1}, out,
                      [&err](std::size_t row, std::string_view column, std::string_view message) {
                        err += kProgram;
                        err += ": row " + std::to_string(row);
