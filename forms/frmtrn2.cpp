@@ -17,13 +17,15 @@ constexpr ControlDef kControls[] = {
     frame("Frame1", "", {240, 720, 2532, 1572}).describedAs("Title"),
     label("Label6", "KV MPH to RPM", {480, 360, 1812, 972}).in("Frame1").withFont(18, FontStyle::BoldItalic),
     label("Label1", "MPH", {3360, 840, 732, 372}).withFont(9.6f).naming("txtmph"),
-    textBox("txtmph", {4560, 840, 1452, 360}).withFont(9.6f).describedAs("Road speed"),
+    textBox("txtmph", {4560, 840, 1452, 360}).withFont(9.6f).describedAs("Road speed in miles per hour"),
     label("Label2", "Tire Diameter (in.)", {3120, 1440, 1332, 612}).withFont(9.6f).naming("txttire"),
-    textBox("txttire", {4560, 1560, 1452, 360}).withFont(9.6f).describedAs("Tire diameter"),
+    textBox("txttire", {4560, 1560, 1452, 360}).withFont(9.6f).describedAs("Tire diameter in inches"),
     label("Label3", "Gear Ratio", {3120, 2400, 1212, 252}).withFont(9.6f).naming("txtgear"),
-    textBox("txtgear", {4560, 2280, 1452, 372}).withFont(9.6f).describedAs("Gear ratio"),
+    textBox("txtgear", {4560, 2280, 1452, 372}).withFont(9.6f)
+        .describedAs("Gear ratio, the transmission gear's ratio to one"),
     label("Label4", "Final Drive Ratio", {3120, 3000, 1212, 492}).withFont(9.6f).naming("txtrp"),
-    textBox("txtrp", {4560, 3000, 1452, 372}).withFont(9.6f).describedAs("Final drive ratio"),
+    textBox("txtrp", {4560, 3000, 1452, 372}).withFont(9.6f)
+        .describedAs("Final drive ratio, the axle's ratio to one"),
     pushButton("cmdcalc", "Calculate", {600, 4200, 1812, 852})
         .withFont(9.6f)
         .describedAs("Engine speed from road speed"),
@@ -31,7 +33,7 @@ constexpr ControlDef kControls[] = {
     textBox("txtrpm", {4200, 4320, 2052, 612})
         .withFont(18)
         .withColours(kResultBack, kResultFore)
-        .describedAs("Result: engine speed"),
+        .describedAs("Result: engine speed in revolutions per minute"),
 };
 
 constexpr std::string_view kFocusOrder[] = {"txtmph", "txttire", "txtgear", "txtrp", "cmdcalc", "txtrpm"};
