@@ -54,7 +54,7 @@ class Output {
   char* reserve(std::size_t n) {
     if (capacity_ - size_ < n) {
       const std::size_t capacity = std::max(2 * capacity_, size_ + n);
-      auto bigger = std::make_unique<char[]>(capacity);
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
       if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
       data_ = std::move(bigger);
       capacity_ = capacity;
@@ -64,6 +64,7 @@ class Output {
   // Ends a write at end, a pointer into the room reserve made.
   void commit(char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
   std::string_view text() const { return {data_.get(), size_}; }
+  std::size_t size() const { return size_; }
   void clear() { size_ = 0; }
 
  private:
@@ -152,15 +153,20 @@ struct Batch {
   // The records: their cells' bytes one after the other, and for each record
   // where its first cell starts in bounds and how many cells it had; cell k
   // of a record (of those within the header's width) is
-  // bytes[bounds[b + k], bounds[b + k + 1]).
+  // bytes[bounds[b + k], bounds[b + k + 1]). The reading thread also writes
+  // the start of each output row, the tool's input columns, into prefixes:
+  // the record's ends at prefixEnd, the one before it where the previous
+  // record's ends.
   struct Record {
     std::size_t firstBound;
     std::size_t cells;
+    std::size_t prefixEnd;
   };
   std::size_t firstRow = 0;  // the row number of records[0]
-  std::string bytes;
+  Output bytes;
   std::vector<std::size_t> bounds;
   std::vector<Record> records;
+  Output prefixes;
 
   // The output: the rows, and the rows with a message for the report.
   struct Report {
@@ -176,6 +182,7 @@ struct Batch {
     bytes.clear();
     bounds.clear();
     records.clear();
+    prefixes.clear();
     out.clear();
     reports.clear();
     failure = nullptr;
@@ -185,7 +192,7 @@ struct Batch {
 // A batch is handed on when it holds this many records or bytes: large
 // enough that the hand-off costs nothing per row, small enough that the
 // batches in flight stay a few hundred KiB.
-constexpr std::size_t kBatchRecords = 1024;
+constexpr std::size_t kBatchRecords = 512;
 constexpr std::size_t kBatchBytes = 64 * 1024;
 // Batches in flight when pipelined: one being filled, the rest being
 // calculated or waiting for either side.
@@ -265,7 +272,7 @@ struct BatchReader::State {
       Batch& b = filling();
       if (cellCount == 0) startRecord(b);
       if (cellCount < headerCount) {
-        b.bytes.append(data, size);
+        b.bytes.commit(put(b.bytes.reserve(size), std::string_view(data, size)));
         b.bounds.push_back(b.bytes.size());
       }
     }
@@ -283,7 +290,8 @@ struct BatchReader::State {
     Batch& b = filling();
     if (cellCount == 0) startRecord(b);  // libcsv gives every record a field; this holds if not
     if (b.records.empty()) b.firstRow = records;
-    b.records.push_back({recordBound, cellCount});
+    b.records.push_back({recordBound, cellCount, 0});
+    writeInputs(b, b.records.back());
     cellCount = 0;
     if (b.records.size() >= kBatchRecords || b.bytes.size() >= kBatchBytes) dispatch();
   }
@@ -466,7 +474,7 @@ struct BatchReader::State {
     }
     if (cell >= r.cells) return {};
     const std::size_t begin = b.bounds[r.firstBound + cell];
-    return std::string_view(b.bytes).substr(begin, b.bounds[r.firstBound + cell + 1] - begin);
+    return std::string_view(b.bytes.text().data() + begin, b.bounds[r.firstBound + cell + 1] - begin);
   }
 
   // The most a cell can take once written: every byte a doubled quote,
@@ -490,6 +498,23 @@ struct BatchReader::State {
     }
     *to++ = options.delimiter;
     return to;
+  }
+
+  // The input columns of the record's output row, each with its delimiter.
+  // On the reading thread, which has less to do than the calculating one.
+  void writeInputs(Batch& b, Batch::Record& r) const {
+    std::size_t bound = 0;
+    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) bound += room(textOf(b, r, c));
+    char* to = b.prefixes.reserve(bound);
+    // The record's own cells lie one after the other: one look at them all
+    // tells whether any of them needs quotes for the bytes it holds.
+    const std::size_t held = std::min(r.cells, headerCount);
+    const std::size_t begin = b.bounds[r.firstBound];
+    const bool cellsPlain = !special.in(std::string_view(b.bytes.text().data() + begin, b.bounds[r.firstBound + held] - begin));
+    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c)
+      to = cell(to, textOf(b, r, c), cellsPlain && cellOfColumn[c] != kNoColumn);
+    b.prefixes.commit(to);
+    r.prefixEnd = b.prefixes.size();
   }
 
   // The window's calculation on the record's cells.
@@ -525,18 +550,12 @@ struct BatchReader::State {
 
     std::array<std::string_view, 4> results{};
     for (const forms::Outcome::Write& w : outcome.written()) results[columnOfResult[w.result]] = w.text;
-    std::size_t bound = room(message) + 1;
-    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) bound += room(textOf(b, r, c));
+    const std::size_t prefixBegin = index == 0 ? 0 : b.records[index - 1].prefixEnd;
+    const std::string_view prefix = b.prefixes.text().substr(prefixBegin, r.prefixEnd - prefixBegin);
+    std::size_t bound = prefix.size() + room(message) + 1;
     for (std::size_t c = 0; c < tool.results.size(); ++c) bound += room(results[c]);
     char* to = b.out.reserve(bound);
-    // The record's own cells lie one after the other: one look at them all
-    // tells whether any of them needs quotes for the bytes it holds.
-    const std::size_t held = std::min(r.cells, headerCount);
-    const std::size_t begin = b.bounds[r.firstBound];
-    const bool cellsPlain =
-        !special.in(std::string_view(b.bytes).substr(begin, b.bounds[r.firstBound + held] - begin));
-    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c)
-      to = cell(to, textOf(b, r, c), cellsPlain && cellOfColumn[c] != kNoColumn);
+    to = put(to, prefix);
     for (std::size_t c = 0; c < tool.results.size(); ++c) to = cell(to, results[c]);
     to = cell(to, message) - 1;  // the last cell has no delimiter after it
     // Rows end in a line feed, as Unix tools expect; readers of RFC 4180
