@@ -206,6 +206,15 @@ struct BatchReader::State {
 
   csv_parser parser{};
   bool parserReady = false;
+  // Lines without a quote are split here, the way libcsv splits them with
+  // these settings (a CR or LF ends a record, an empty line is none, the
+  // delimiter ends a cell, every other byte is the cell's own), at a
+  // fraction of its cost per byte. From the first line with a quote on,
+  // libcsv reads the rest of the input: it starts there at a record's
+  // start, as a new parser does. carry holds a line that a feed cut.
+  bool plain = true;
+  std::string carry;
+  std::array<bool, 256> lineStop{};  // CR, LF and the quote
   std::optional<CommandError> error;
 
   std::size_t records = 0;
@@ -226,14 +235,16 @@ struct BatchReader::State {
   Specials special;
 
   // The record being read goes into batches[filling]. Pipelined, the
-  // batches form a ring: [drained, computed) are calculated and wait to be
-  // handed to the caller, [computed, dispatched) wait for or are in the
-  // worker's hands, and dispatched % size is being filled. The counters
-  // only grow; the mutex guards computed, dispatched and stopping.
+  // batches form a ring: [drained, dispatched) are handed on, in the order
+  // they were read; of those, [claimed, dispatched) wait to be calculated,
+  // and a batch is done once calculated. dispatched % size is being
+  // filled. The counters only grow; the mutex guards claimed, dispatched,
+  // done and stopping.
   std::array<Batch, kBatchesInFlight> batches;
+  std::array<bool, kBatchesInFlight> done{};
   std::size_t cellCount = 0;    // cells of the record being read
   std::size_t recordBound = 0;  // where its first cell starts in bounds
-  std::size_t drained = 0, computed = 0, dispatched = 0;
+  std::size_t drained = 0, claimed = 0, dispatched = 0;
   std::mutex mutex;
   std::condition_variable workToDo, workDone;
   bool stopping = false;
@@ -244,7 +255,10 @@ struct BatchReader::State {
         options(o),
         out(sink),
         report(std::move(r)),
-        special({static_cast<unsigned char>(options.delimiter), '"', '\r', '\n'}) {}
+        special({static_cast<unsigned char>(options.delimiter), '"', '\r', '\n'}) {
+    for (unsigned char c : {'\r', '\n', '"'}) lineStop[c] = true;
+    plain = !lineStop[static_cast<unsigned char>(options.delimiter)];
+  }
 
   ~State() {
     if (worker.joinable()) {
@@ -258,6 +272,96 @@ struct BatchReader::State {
   }
 
   Batch& filling() { return batches[dispatched % batches.size()]; }
+
+  // ---- Splitting without libcsv.
+
+  // The first CR, LF or quote from p on, or end.
+  const char* lineEnd(const char* p, const char* end) const {
+    while (p != end && !lineStop[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+
+  // A complete line [p, end) without a quote or line end in it.
+  void plainLine(const char* p, const char* end) {
+    if (p == end) return;  // an empty line is no record
+    const char d = options.delimiter;
+    for (const char* cell = p;; ++p) {
+      if (p == end || *p == d) {
+        field(cell, static_cast<std::size_t>(p - cell));
+        if (p == end) break;
+        cell = p + 1;
+      }
+    }
+    record();
+  }
+
+  // Splits the complete lines of text; returns what is left: a line without
+  // its end yet, or everything from the first line with a quote on (then
+  // plain is false).
+  std::string_view plainLines(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && !error) {
+      const char* stop = lineEnd(p, end);
+      if (stop == end) break;
+      if (*stop == '"') {
+        plain = false;
+        break;
+      }
+      plainLine(p, stop);
+      p = stop + 1;
+    }
+    return std::string_view(p, static_cast<std::size_t>(end - p));
+  }
+
+  void parse(std::string_view bytes) {
+    if (plain) {
+      if (!carry.empty()) {
+        // The carried line ends in these bytes, or goes on through them.
+        const char* stop = lineEnd(bytes.data(), bytes.data() + bytes.size());
+        const std::size_t n = static_cast<std::size_t>(stop - bytes.data());
+        if (n == bytes.size() || *stop == '"') {
+          carry.append(bytes.substr(0, n));
+          bytes.remove_prefix(n);
+          if (bytes.empty()) return;
+          plain = false;  // the carried line holds a quote
+        } else {
+          carry.append(bytes.substr(0, n));
+          plainLine(carry.data(), carry.data() + carry.size());
+          carry.clear();
+          bytes.remove_prefix(n + 1);
+        }
+      }
+      if (plain) {
+        const std::string_view rest = plainLines(bytes);
+        if (plain) {
+          carry.assign(rest);
+          return;
+        }
+        bytes = rest;
+      }
+      if (!carry.empty()) {
+        libcsv(carry);
+        carry.clear();
+      }
+    }
+    libcsv(bytes);
+  }
+
+  void libcsv(std::string_view bytes) {
+    if (error || bytes.empty()) return;
+    const std::size_t parsed = csv_parse(&parser, bytes.data(), bytes.size(), onField, onRecord, this);
+    if (parsed != bytes.size() && !error) throw std::bad_alloc();  // the only failure outside strict mode
+  }
+
+  // The input ends: a last line without its line end is a record.
+  void parseEnd() {
+    if (plain) {
+      plainLine(carry.data(), carry.data() + carry.size());
+      carry.clear();
+    }
+    if (csv_fini(&parser, onField, onRecord, this) != 0) throw std::bad_alloc();
+  }
 
   static void onField(void* data, std::size_t size, void* self) {
     static_cast<State*>(self)->field(static_cast<const char*>(data), data ? size : 0);
@@ -383,34 +487,49 @@ struct BatchReader::State {
       ++dispatched;
     }
     workToDo.notify_one();
+    // When the worker is behind by more than this batch, this thread takes
+    // the oldest waiting one itself: the two share the calculation.
+    for (;;) {
+      std::size_t mine;
+      {
+        std::lock_guard lock(mutex);
+        if (dispatched - claimed < 2) break;
+        mine = claimed++;
+      }
+      calculateClaimed(mine);
+    }
     // The next batch to fill must be drained first.
     if (dispatched - drained == batches.size()) waitAndDrainOne();
     drainReady();
   }
 
-  // Hands the calculated batches to the caller, in order, without waiting.
+  // Hands the done batches to the caller, in order, without waiting.
   void drainReady() {
-    std::size_t ready;
-    {
-      std::lock_guard lock(mutex);
-      ready = computed;
+    for (;;) {
+      {
+        std::lock_guard lock(mutex);
+        if (drained == dispatched || !done[drained % batches.size()]) return;
+      }
+      drainNext();
     }
-    while (drained < ready) drainNext();
   }
 
   void waitAndDrainOne() {
     {
       std::unique_lock lock(mutex);
-      workDone.wait(lock, [this] { return computed > drained; });
+      workDone.wait(lock, [this] { return done[drained % batches.size()]; });
     }
     drainNext();
   }
 
   void drainNext() {
-    Batch& b = batches[drained % batches.size()];
+    const std::size_t slot = drained % batches.size();
+    Batch& b = batches[slot];
     ++drained;
     if (b.failure) std::rethrow_exception(b.failure);
     drain(b);
+    std::lock_guard lock(mutex);
+    done[slot] = false;
   }
 
   // Everything read is calculated and handed to the caller.
@@ -429,31 +548,33 @@ struct BatchReader::State {
     b.clear();
   }
 
-  // The worker: calculates the batches in the order they were handed on.
-  // After a failure it only marks the rest done: the caller stops at the
-  // failed batch.
+  // Calculates a batch this thread has claimed and marks it done; a failure
+  // is kept with the batch, for the caller to meet when it gets there.
+  void calculateClaimed(std::size_t index) {
+    Batch& b = batches[index % batches.size()];
+    try {
+      calculate(b);
+    } catch (...) {
+      b.failure = std::current_exception();
+    }
+    {
+      std::lock_guard lock(mutex);
+      done[index % batches.size()] = true;
+    }
+    workDone.notify_one();
+  }
+
+  // The worker: claims and calculates the waiting batches, oldest first.
   void work() {
-    bool failed = false;
     for (;;) {
       std::size_t next;
       {
         std::unique_lock lock(mutex);
-        workToDo.wait(lock, [this] { return stopping || computed < dispatched; });
+        workToDo.wait(lock, [this] { return stopping || claimed < dispatched; });
         if (stopping) return;
-        next = computed;
+        next = claimed++;
       }
-      Batch& b = batches[next % batches.size()];
-      try {
-        if (!failed) calculate(b);
-      } catch (...) {
-        failed = true;
-        b.failure = std::current_exception();
-      }
-      {
-        std::lock_guard lock(mutex);
-        ++computed;
-      }
-      workDone.notify_one();
+      calculateClaimed(next);
     }
   }
 
@@ -581,17 +702,15 @@ BatchReader::~BatchReader() {
 
 void BatchReader::feed(std::string_view bytes) {
   if (state_->error) throw *state_->error;
-  const std::size_t parsed =
-      csv_parse(&state_->parser, bytes.data(), bytes.size(), State::onField, State::onRecord, state_.get());
+  state_->parse(bytes);
   if (state_->error) throw *state_->error;
-  if (parsed != bytes.size()) throw std::bad_alloc();  // the only failure outside strict mode
   // A stream may pause here: what is read is calculated now or on its way.
   state_->dispatch();
 }
 
 void BatchReader::finish() {
   if (state_->error) throw *state_->error;
-  if (csv_fini(&state_->parser, State::onField, State::onRecord, state_.get()) != 0) throw std::bad_alloc();
+  state_->parseEnd();
   if (state_->error) throw *state_->error;
   if (!state_->haveHeader) throw CommandError("the input has no header row naming its columns");
   state_->flush();
