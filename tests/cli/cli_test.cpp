@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -318,6 +319,80 @@ TEST(Batch, GermanLogWithSemicolons) {
             "4,25;4;8;in;7439,067;453,9597;\n"
             "4.25;4;8;in;;;Bad entry, recheck entries\n"
             "2e18;10;4;in;;1,256636E+38;Bad entry, recheck entries\n");
+}
+
+// ---- Splitting. Lines without a quote are split by milvane3-calc itself,
+// the rest of the input from the first line with a quote on by libcsv; a
+// quoted header sends the whole input through libcsv. Each input gives the
+// same output and the same reports either way.
+
+std::string splitHeader(bool quoted) {
+  return quoted ? "\"rpm\",tire,gear,final-drive\n" : "rpm,tire,gear,final-drive\n";
+}
+
+struct SplitCase {
+  const char* name;
+  std::string rows;  // the lines after the header
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+const SplitCase kSplitCases[] = {
+    {"lf", "5000,26,1,3.73\n5000,26,abc,3.73\n"},
+    {"crlf_and_blank_lines", "\n5000,26,1,3.73\r\n\r\n\n5000,26,1,3.73\r\n\r\r"},
+    {"cr_only", "5000,26,1,3.73\r5000,26,,3.73\r"},
+    {"no_last_line_end", "5000,26,1,3.73\n5000,26,1,3.7"},
+    {"trailing_delimiter", "5000,26,1,3.73,\n5000,26,1\n"},
+    {"only_delimiters", ",,,\n,\n"},
+    {"blanks_and_nul", " 5000 ,26,1,3.73\n5000,2" + std::string(1, '\0') + "6,1,3.73\n\t,26,1,3.73\n"},
+    {"quote_inside_a_cell", "5000,26,1,3.73\n5000,2\"6,1,3.73\n5000,26,1,3.73\n"},
+    {"quoted_line_end_later", "5000,26,1,3.73\n\"5000\r\n\",26,1,3.73\n5000,26,1,3.73\n"},
+};
+
+class Splitting : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(Splitting, SameAsLibcsv) {
+  const SplitCase& c = GetParam();
+  const Ran own = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(false) + c.rows);
+  const Ran libcsv = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(true) + c.rows);
+  EXPECT_EQ(own.status, libcsv.status);
+  EXPECT_EQ(own.out, libcsv.out);
+  EXPECT_EQ(own.err, libcsv.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Splitting, testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A log longer than the 1 MiB the program reads at a time: lines cut by a
+// block's end (for every place a 16-byte CRLF line can be cut, the CR and
+// its LF apart included), a quote after the first block, and rows with a
+// message in many batches, each reported with its own row number.
+TEST(Splitting, LongLogAcrossBlocks) {
+  for (int shift = 0; shift < 16; ++shift) {
+    std::string rows(static_cast<std::size_t>(shift), '0');  // leading zeros move the cuts
+    std::string err;
+    std::size_t row = 1;
+    while (rows.size() < (1 << 20) + (1 << 16)) {
+      ++row;
+      if (row % 997 == 0) {
+        rows += "5000,26,x,3.73\r\n";
+        err += "milvane3-calc: row " + std::to_string(row) + ", column gear: Bad entry, recheck entries\n";
+      } else if (row == 68000) {
+        rows += "\"5000\",26,1,373\r\n";
+      } else {
+        rows += "5000,26,1,3.73\r\n";
+      }
+    }
+    const Ran own = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(false) + rows);
+    EXPECT_EQ(own.status, 1);
+    EXPECT_EQ(own.err, err) << "shift " << shift;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(own.out.begin(), own.out.end(), '\n')), row) << "shift " << shift;
+    const Ran libcsv = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(true) + rows);
+    // Compared whole, not by EXPECT_EQ: a difference is reported by its
+    // place, not as a diff of two megabytes.
+    const auto [at, _] = std::mismatch(own.out.begin(), own.out.end(), libcsv.out.begin(), libcsv.out.end());
+    EXPECT_TRUE(own.out == libcsv.out) << "shift " << shift << ": the outputs differ from byte "
+                                       << (at - own.out.begin());
+  }
 }
 
 // ---- Commands that are wrong exit with 2 and say why; help and version
