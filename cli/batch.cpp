@@ -50,7 +50,7 @@ int noBlanks(unsigned char) { return 0; }
 // first, then its pieces are copied without a length check each.
 class Output {
  public:
-  // Room for n more bytes at end(); what was written is kept.
+  // Room for n more bytes after the text; what was written is kept.
   char* reserve(std::size_t n) {
     if (capacity_ - size_ < n) {
       const std::size_t capacity = std::max(2 * capacity_, size_ + n);
@@ -147,7 +147,7 @@ class Specials {
   std::array<bool, 256> table_{};
 };
 
-// Records as libcsv split them, waiting to be calculated, and then the
+// Records as split from the input, waiting to be calculated, and then the
 // output they gave, waiting to be handed to the caller.
 struct Batch {
   // The records: their cells' bytes one after the other, and for each record
@@ -194,6 +194,8 @@ struct Batch {
 // batches in flight stay a few hundred KiB.
 constexpr std::size_t kBatchRecords = 512;
 constexpr std::size_t kBatchBytes = 64 * 1024;
+// The longest line without its end that is held to be split here.
+constexpr std::size_t kLongestHeldLine = 64 * 1024;
 // Batches in flight when pipelined: one being filled, the rest being
 // calculated or waiting for either side.
 constexpr std::size_t kBatchesInFlight = 4;
@@ -211,7 +213,9 @@ struct BatchReader::State {
   // delimiter ends a cell, every other byte is the cell's own), at a
   // fraction of its cost per byte. From the first line with a quote on,
   // libcsv reads the rest of the input: it starts there at a record's
-  // start, as a new parser does. carry holds a line that a feed cut.
+  // start, as a new parser does. carry holds a line that a feed cut; a
+  // line longer than kLongestHeldLine goes to libcsv too, which holds no
+  // more than a cell of it at a time.
   bool plain = true;
   std::string carry;
   std::array<bool, 256> lineStop{};  // CR, LF and the quote
@@ -315,35 +319,35 @@ struct BatchReader::State {
   }
 
   void parse(std::string_view bytes) {
-    if (plain) {
-      if (!carry.empty()) {
-        // The carried line ends in these bytes, or goes on through them.
-        const char* stop = lineEnd(bytes.data(), bytes.data() + bytes.size());
-        const std::size_t n = static_cast<std::size_t>(stop - bytes.data());
-        if (n == bytes.size() || *stop == '"') {
-          carry.append(bytes.substr(0, n));
-          bytes.remove_prefix(n);
-          if (bytes.empty()) return;
-          plain = false;  // the carried line holds a quote
-        } else {
-          carry.append(bytes.substr(0, n));
-          plainLine(carry.data(), carry.data() + carry.size());
-          carry.clear();
-          bytes.remove_prefix(n + 1);
-        }
-      }
-      if (plain) {
-        const std::string_view rest = plainLines(bytes);
-        if (plain) {
-          carry.assign(rest);
-          return;
-        }
-        bytes = rest;
-      }
-      if (!carry.empty()) {
-        libcsv(carry);
+    if (plain && !carry.empty()) {
+      // The carried line ends in these bytes, or goes on through them.
+      const std::size_t n = static_cast<std::size_t>(lineEnd(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
+      carry.append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
+      if (bytes.empty()) {
+        if (carry.size() <= kLongestHeldLine) return;
+        plain = false;
+      } else if (bytes.front() == '"') {
+        plain = false;
+      } else {
+        plainLine(carry.data(), carry.data() + carry.size());
         carry.clear();
+        bytes.remove_prefix(1);
       }
+    }
+    if (plain) {
+      bytes = plainLines(bytes);
+      if (plain && bytes.size() <= kLongestHeldLine) {
+        carry.assign(bytes);
+        return;
+      }
+      plain = false;
+    }
+    // libcsv from the start of the line where the splitting here stopped.
+    if (!carry.empty()) {
+      libcsv(carry);
+      carry.clear();
+      carry.shrink_to_fit();
     }
     libcsv(bytes);
   }

@@ -346,6 +346,8 @@ const SplitCase kSplitCases[] = {
     {"blanks_and_nul", " 5000 ,26,1,3.73\n5000,2" + std::string(1, '\0') + "6,1,3.73\n\t,26,1,3.73\n"},
     {"quote_inside_a_cell", "5000,26,1,3.73\n5000,2\"6,1,3.73\n5000,26,1,3.73\n"},
     {"quoted_line_end_later", "5000,26,1,3.73\n\"5000\r\n\",26,1,3.73\n5000,26,1,3.73\n"},
+    // Cut by the 1 MiB read block, and too long to be held whole.
+    {"line_longer_than_a_block", "5000,26,1,3.73\n5000" + std::string(1200000, ',') + "\n5000,26,1,3.73\n"},
 };
 
 class Splitting : public testing::TestWithParam<SplitCase> {};
