@@ -261,9 +261,14 @@ double readDouble(std::string_view text, const NumberLocale& locale) {
 
 Whole roundWhole(double value) {
   if (std::isnan(value)) notANumber();
-  // nearbyint rounds half to even in the default rounding mode, which
-  // nothing in this program changes.
-  const double rounded = std::nearbyint(value);
+  // From 2^52 on every double is whole, and far outside the range.
+  if (!(std::fabs(value) < 0x1p52)) overflow();
+  // Below 2^52, adding 2^52 leaves no fraction bits: the sum is rounded to
+  // a whole number, to nearest with ties to even (2^52 is even) in the
+  // default rounding mode, which nothing in this program changes; taking
+  // 2^52 away again is exact. The same as nearbyint, without a call.
+  const double magnitude = (std::fabs(value) + 0x1p52) - 0x1p52;
+  const double rounded = std::signbit(value) ? -magnitude : magnitude;
   if (rounded < std::numeric_limits<Whole>::min() || rounded > std::numeric_limits<Whole>::max())
     overflow();
   return static_cast<Whole>(rounded);

@@ -33,14 +33,21 @@ class Readings {
   Outcome& out_;
 };
 
-// Writes a result text into the tool's result box results[index].
+// Writes a result text into the tool's result box results[index]. The
+// write is filled in place: a batch runs this for every row.
 void writeWhole(Outcome& out, std::span<const std::string_view> results, std::size_t index, calc::Whole value,
                 const calc::NumberLocale& locale) {
-  out.writes[out.writeCount++] = {results[index], index, calc::wholeText(value, locale)};
+  Outcome::Write& w = out.writes[out.writeCount++];
+  w.box = results[index];
+  w.result = index;
+  w.text = calc::wholeText(value, locale);
 }
 void writeSingle(Outcome& out, std::span<const std::string_view> results, std::size_t index, float value,
                  const calc::NumberLocale& locale) {
-  out.writes[out.writeCount++] = {results[index], index, calc::singleText(value, locale)};
+  Outcome::Write& w = out.writes[out.writeCount++];
+  w.box = results[index];
+  w.result = index;
+  w.text = calc::singleText(value, locale);
 }
 
 std::optional<std::string> startsEmpty(std::string_view, const calc::NumberLocale&) { return std::nullopt; }
