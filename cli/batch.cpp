@@ -150,16 +150,21 @@ class Specials {
 // Records as split from the input, waiting to be calculated, and then the
 // output they gave, waiting to be handed to the caller.
 struct Batch {
-  // The records: their cells' bytes one after the other, and for each record
-  // where its first cell starts in bounds and how many cells it had; cell k
-  // of a record (of those within the header's width) is
-  // bytes[bounds[b + k], bounds[b + k + 1]). The reading thread also writes
+  // The records: their cells' bytes one after the other, each followed by
+  // one separator byte, and for each record where its first cell starts in
+  // bounds and how many cells it had; cell k of a record (of those within
+  // the header's width) is bytes[bounds[b + k], bounds[b + k + 1] - 1). A
+  // record split here (plain) is its line as read, the delimiter after
+  // each cell, and no cell of it holds the delimiter, a quote or a line
+  // end; one split by libcsv has a zero byte after each cell. The reading
+  // thread also writes
   // the start of each output row, the tool's input columns, into prefixes:
   // the record's ends at prefixEnd, the one before it where the previous
   // record's ends.
   struct Record {
     std::size_t firstBound;
     std::size_t cells;
+    bool plain;
     std::size_t prefixEnd;
   };
   std::size_t firstRow = 0;  // the row number of records[0]
@@ -231,6 +236,7 @@ struct BatchReader::State {
   std::size_t headerCount = 0;
   std::vector<std::size_t> cellOfColumn;
   std::vector<std::string> startTexts;  // per input column, when it has one
+  bool inOrder = false;                 // the header names every tool column, in their order
   // Worked out once from the header: the input column of each field of the
   // required-field list, and the result column of each result box.
   std::array<std::size_t, 8> columnOfField{};
@@ -289,14 +295,50 @@ struct BatchReader::State {
   void plainLine(const char* p, const char* end) {
     if (p == end) return;  // an empty line is no record
     const char d = options.delimiter;
+    if (!haveHeader || error) {
+      for (const char* cell = p;; ++p) {
+        if (p == end || *p == d) {
+          field(cell, static_cast<std::size_t>(p - cell));
+          if (p == end) break;
+          cell = p + 1;
+        }
+      }
+      record();
+      return;
+    }
+    // A row: the cells within the header's width, with the delimiters
+    // after them, are copied at once.
+    Batch& b = filling();
+    const char* const line = p;
+    const std::size_t base = b.bytes.size();
+    recordBound = b.bounds.size();
+    const char* held = nullptr;  // where the first cell beyond the header's width starts
+    std::size_t cells = 0;
     for (const char* cell = p;; ++p) {
       if (p == end || *p == d) {
-        field(cell, static_cast<std::size_t>(p - cell));
+        if (cells < headerCount) {
+          b.bounds.push_back(base + static_cast<std::size_t>(cell - line));
+        } else if (cells == headerCount) {
+          held = cell;
+        }
+        ++cells;
         if (p == end) break;
         cell = p + 1;
       }
     }
-    record();
+    char* to = b.bytes.reserve(static_cast<std::size_t>(end - line) + 1);
+    if (held == nullptr) {
+      std::memcpy(to, line, static_cast<std::size_t>(end - line));
+      to += end - line;
+      *to++ = d;
+    } else {
+      std::memcpy(to, line, static_cast<std::size_t>(held - line));
+      to += held - line;
+    }
+    b.bytes.commit(to);
+    b.bounds.push_back(b.bytes.size());
+    cellCount = cells;
+    endRecord(true);
   }
 
   // Splits the complete lines of text; returns what is left: a line without
@@ -380,7 +422,9 @@ struct BatchReader::State {
       Batch& b = filling();
       if (cellCount == 0) startRecord(b);
       if (cellCount < headerCount) {
-        b.bytes.commit(put(b.bytes.reserve(size), std::string_view(data, size)));
+        char* to = put(b.bytes.reserve(size + 1), std::string_view(data, size));
+        *to++ = '\0';
+        b.bytes.commit(to);
         b.bounds.push_back(b.bytes.size());
       }
     }
@@ -389,16 +433,23 @@ struct BatchReader::State {
 
   void record() {
     if (error) return;
-    ++records;
     if (!haveHeader) {
+      ++records;
       cellCount = 0;
       readHeader();
       return;
     }
+    if (cellCount == 0) startRecord(filling());  // libcsv gives every record a field; this holds if not
+    endRecord(false);
+  }
+
+  // The record read into the batch being filled is complete.
+  void endRecord(bool plain) {
+    if (error) return;
+    ++records;
     Batch& b = filling();
-    if (cellCount == 0) startRecord(b);  // libcsv gives every record a field; this holds if not
     if (b.records.empty()) b.firstRow = records;
-    b.records.push_back({recordBound, cellCount, 0});
+    b.records.push_back({recordBound, cellCount, plain, 0});
     writeInputs(b, b.records.back());
     cellCount = 0;
     if (b.records.size() >= kBatchRecords || b.bytes.size() >= kBatchBytes) dispatch();
@@ -453,6 +504,8 @@ struct BatchReader::State {
     for (std::size_t k = 0; k < texts.results.size(); ++k)
       for (std::size_t r = 0; r < tool.results.size(); ++r)
         if (tool.results[r].box == texts.results[k]) columnOfResult[k] = r;
+    inOrder = headerCount == tool.inputColumnCount();
+    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) inOrder = inOrder && cellOfColumn[c] == c;
     haveHeader = true;
     writeHeader();
   }
@@ -599,7 +652,7 @@ struct BatchReader::State {
     }
     if (cell >= r.cells) return {};
     const std::size_t begin = b.bounds[r.firstBound + cell];
-    return std::string_view(b.bytes.text().data() + begin, b.bounds[r.firstBound + cell + 1] - begin);
+    return std::string_view(b.bytes.text().data() + begin, b.bounds[r.firstBound + cell + 1] - 1 - begin);
   }
 
   // The most a cell can take once written: every byte a doubled quote,
@@ -628,18 +681,37 @@ struct BatchReader::State {
   // The input columns of the record's output row, each with its delimiter.
   // On the reading thread, which has less to do than the calculating one.
   void writeInputs(Batch& b, Batch::Record& r) const {
+    const std::size_t held = std::min(r.cells, headerCount);
+    const std::size_t begin = b.bounds[r.firstBound];
+    const std::string_view cells(b.bytes.text().data() + begin, b.bounds[r.firstBound + held] - begin);
+    // A line split here that has every column, in the tool's order, is its
+    // own output, delimiters and all, unless a cell has a blank at an edge.
+    if (r.plain && inOrder && r.cells == headerCount && !blankAtAnEdge(b, r)) {
+      b.prefixes.commit(put(b.prefixes.reserve(cells.size()), cells));
+      r.prefixEnd = b.prefixes.size();
+      return;
+    }
     std::size_t bound = 0;
     for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) bound += room(textOf(b, r, c));
     char* to = b.prefixes.reserve(bound);
-    // The record's own cells lie one after the other: one look at them all
-    // tells whether any of them needs quotes for the bytes it holds.
-    const std::size_t held = std::min(r.cells, headerCount);
-    const std::size_t begin = b.bounds[r.firstBound];
-    const bool cellsPlain = !special.in(std::string_view(b.bytes.text().data() + begin, b.bounds[r.firstBound + held] - begin));
+    // No cell of a line split here holds a byte that needs quotes; the
+    // cells libcsv split, one after the other with zero bytes between, are
+    // looked at all at once.
+    const bool cellsPlain = r.plain || !special.in(cells);
     for (std::size_t c = 0; c < tool.inputColumnCount(); ++c)
       to = cell(to, textOf(b, r, c), cellsPlain && cellOfColumn[c] != kNoColumn);
     b.prefixes.commit(to);
     r.prefixEnd = b.prefixes.size();
+  }
+
+  bool blankAtAnEdge(const Batch& b, const Batch::Record& r) const {
+    const char* bytes = b.bytes.text().data();
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (std::size_t k = 0; k < std::min(r.cells, headerCount); ++k) {
+      const std::size_t first = b.bounds[r.firstBound + k], last = b.bounds[r.firstBound + k + 1] - 1;
+      if (last > first && (blank(bytes[first]) || blank(bytes[last - 1]))) return true;
+    }
+    return false;
   }
 
   // The window's calculation on the record's cells.
