@@ -86,7 +86,7 @@ if [ "$package" = --package ]; then
     fail "the package and the install differ:
 $(diff "$work/deb-files" "$work/run-files")"
   # Every tag is printed for the log; an error or a warning fails.
-  lintian --allow-root --pedantic --info --display-experimental --fail-on error,warning "$deb" ||
+  lintian --allow-root --display-info --pedantic --display-experimental --fail-on error,warning "$deb" ||
     fail "lintian reports an error or a warning on $(basename "$deb")"
 fi
 
