@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <condition_variable>
@@ -72,6 +73,20 @@ class Output {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
+
+// Eight bytes as one word, in memory order.
+inline std::uint64_t loadWord(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The top bit of each byte of w that equals b, and no other bit.
+inline std::uint64_t bytesEqual(std::uint64_t w, unsigned char b) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t x = w ^ (0x0101010101010101ull * b);  // zero bytes where w has b
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
 
 // Copies a short text the way short texts are copied best: in two
 // overlapping words instead of a call to memcpy.
@@ -285,8 +300,15 @@ struct BatchReader::State {
 
   // ---- Splitting without libcsv.
 
-  // The first CR, LF or quote from p on, or end.
+  // The first CR, LF or quote from p on, or end; eight bytes at a time.
   const char* lineEnd(const char* p, const char* end) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; end - p >= 8; p += 8) {
+        const std::uint64_t w = loadWord(p);
+        if (const std::uint64_t m = bytesEqual(w, '\r') | bytesEqual(w, '\n') | bytesEqual(w, '"'))
+          return p + std::countr_zero(m) / 8;
+      }
+    }
     while (p != end && !lineStop[static_cast<unsigned char>(*p)]) ++p;
     return p;
   }
@@ -314,18 +336,24 @@ struct BatchReader::State {
     recordBound = b.bounds.size();
     const char* held = nullptr;  // where the first cell beyond the header's width starts
     std::size_t cells = 0;
-    for (const char* cell = p;; ++p) {
-      if (p == end || *p == d) {
-        if (cells < headerCount) {
-          b.bounds.push_back(base + static_cast<std::size_t>(cell - line));
-        } else if (cells == headerCount) {
-          held = cell;
-        }
-        ++cells;
-        if (p == end) break;
-        cell = p + 1;
+    const auto cellAt = [&](const char* cell) {
+      if (cells < headerCount) {
+        b.bounds.push_back(base + static_cast<std::size_t>(cell - line));
+      } else if (cells == headerCount) {
+        held = cell;
+      }
+      ++cells;
+    };
+    cellAt(line);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The delimiters eight bytes at a time, each found by its bit.
+      for (; end - p >= 8; p += 8) {
+        for (std::uint64_t m = bytesEqual(loadWord(p), static_cast<unsigned char>(d)); m != 0; m &= m - 1)
+          cellAt(p + std::countr_zero(m) / 8 + 1);
       }
     }
+    for (; p != end; ++p)
+      if (*p == d) cellAt(p + 1);
     char* to = b.bytes.reserve(static_cast<std::size_t>(end - line) + 1);
     if (held == nullptr) {
       std::memcpy(to, line, static_cast<std::size_t>(end - line));
