@@ -1,7 +1,8 @@
 #pragma once
 // The batch reader: a CSV log in, one CSV row out for every record read,
 // in order, streaming, in constant memory (a few batches of records and
-// their output rows at a time, plus libcsv's buffer for the longest cell).
+// their output rows at a time, a line of at most 64 KiB that a read cut,
+// and libcsv's buffer for the longest cell).
 //
 // The first record is the header. It names the inputs by their columns
 // (the long options without dashes), in any order; a column whose window
@@ -40,10 +41,10 @@ class CommandError : public std::runtime_error {
 struct BatchOptions {
   char delimiter = ',';
   calc::NumberLocale locale;
-  // Calculate the rows on a second thread while this one reads and splits
-  // the input. The output, the reports and their order are the same either
-  // way; out and the report are still only touched on the calling thread,
-  // inside feed and finish.
+  // Calculate the rows on a second thread, which this one, reading and
+  // splitting the input, helps when it is ahead. The output, the reports
+  // and their order are the same either way; out and the report are only
+  // touched on the calling thread, inside feed and finish.
   bool pipelined = false;
 };
 
