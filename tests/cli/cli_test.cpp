@@ -366,8 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Splitting, testing::ValuesIn(kSplitCases),
 
 // A log longer than the 1 MiB the program reads at a time: lines cut by a
 // block's end (for every place a 16-byte CRLF line can be cut, the CR and
-// its LF apart included), a quote after the first block, and rows with a
-// message in many batches, each reported with its own row number.
+// its LF apart included), a line with a quote before, across and after
+// that end, and rows with a message in many batches, each reported with
+// its own row number.
 TEST(Splitting, LongLogAcrossBlocks) {
   for (int shift = 0; shift < 16; ++shift) {
     std::string rows(static_cast<std::size_t>(shift), '0');  // leading zeros move the cuts
@@ -378,8 +379,8 @@ TEST(Splitting, LongLogAcrossBlocks) {
       if (row % 997 == 0) {
         rows += "5000,26,x,3.73\r\n";
         err += "milvane3-calc: row " + std::to_string(row) + ", column gear: Bad entry, recheck entries\n";
-      } else if (row == 68000) {
-        rows += "\"5000\",26,1,373\r\n";
+      } else if (row == 65536) {  // across the first block's end for some shifts, its quote after the cut
+        rows += "5000,26,1,\"3.73\"\r\n";
       } else {
         rows += "5000,26,1,3.73\r\n";
       }
