@@ -48,6 +48,12 @@ const ReadCase kReadCases[] = {
     {"single_not_via_double", "C", "1.00000017881393432617187499", 1.00000011920928955078125f,
      1.000000178813934326171875},
     {"largest_single", "C", "3.4028234e38", kMaxSingle, 3.4028234e38},
+    // Beyond the digits or the power of ten that are exact in the target
+    // precision, a division in it would round twice and miss by one unit:
+    // 16777217 / 10 gives 1677721.625f, 2147 / 1e11f 2.14700009e-8f.
+    {"digits_beyond_exact_single", "C", "1677721.7", 1677721.7f, 1677721.7},
+    {"power_beyond_exact_single", "C", "0.00000002147", 2.147e-8f, 2.147e-8},
+    {"digits_beyond_exact_double", "C", "90071992547409.93", 90071992547409.93f, 90071992547409.93},
     {"beyond_single_within_double", "C", "1e39", std::nullopt, 1e39},
     {"beyond_double", "C", "1e309", std::nullopt, std::nullopt},
     {"too_small_is_zero", "C", "1e-50", 0.0f, 1e-50},
