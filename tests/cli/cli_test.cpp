@@ -437,7 +437,9 @@ TEST_P(WrongOrHelp, ExitsWithItsStatusAndSaysWhy) {
   EXPECT_EQ(run.status, c.status);
   const std::string& said = c.status == 0 ? run.out : run.err;
   EXPECT_NE(said.find(c.says), std::string::npos) << said;
-  if (c.status != 0) EXPECT_EQ(run.out, "");
+  if (c.status != 0) {
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongOrHelp, testing::ValuesIn(kCommands),
