@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <condition_variable>
@@ -73,20 +72,6 @@ class Output {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
-
-// Eight bytes as one word, in memory order.
-inline std::uint64_t loadWord(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-// The top bit of each byte of w that equals b, and no other bit.
-inline std::uint64_t bytesEqual(std::uint64_t w, unsigned char b) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const std::uint64_t x = w ^ (0x0101010101010101ull * b);  // zero bytes where w has b
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
 
 // Copies a short text the way short texts are copied best: in two
 // overlapping words instead of a call to memcpy.
@@ -168,18 +153,14 @@ struct Batch {
   // The records: their cells' bytes one after the other, each followed by
   // one separator byte, and for each record where its first cell starts in
   // bounds and how many cells it had; cell k of a record (of those within
-  // the header's width) is bytes[bounds[b + k], bounds[b + k + 1] - 1). A
-  // record split here (plain) is its line as read, the delimiter after
-  // each cell, and no cell of it holds the delimiter, a quote or a line
-  // end; one split by libcsv has a zero byte after each cell. The reading
-  // thread also writes
+  // the header's width) is bytes[bounds[b + k], bounds[b + k + 1] - 1), a
+  // zero byte after each cell. The reading thread also writes
   // the start of each output row, the tool's input columns, into prefixes:
   // the record's ends at prefixEnd, the one before it where the previous
   // record's ends.
   struct Record {
     std::size_t firstBound;
     std::size_t cells;
-    bool plain;
     std::size_t prefixEnd;
   };
   std::size_t firstRow = 0;  // the row number of records[0]
@@ -214,8 +195,6 @@ struct Batch {
 // batches in flight stay a few hundred KiB.
 constexpr std::size_t kBatchRecords = 512;
 constexpr std::size_t kBatchBytes = 64 * 1024;
-// The longest line without its end that is held to be split here.
-constexpr std::size_t kLongestHeldLine = 64 * 1024;
 // Batches in flight when pipelined: one being filled, the rest being
 // calculated or waiting for either side.
 constexpr std::size_t kBatchesInFlight = 4;
@@ -228,17 +207,6 @@ struct BatchReader::State {
 
   csv_parser parser{};
   bool parserReady = false;
-  // Lines without a quote are split here, the way libcsv splits them with
-  // these settings (a CR or LF ends a record, an empty line is none, the
-  // delimiter ends a cell, every other byte is the cell's own), at a
-  // fraction of its cost per byte. From the first line with a quote on,
-  // libcsv reads the rest of the input: it starts there at a record's
-  // start, as a new parser does. carry holds a line that a feed cut; a
-  // line longer than kLongestHeldLine goes to libcsv too, which holds no
-  // more than a cell of it at a time.
-  bool plain = true;
-  std::string carry;
-  std::array<bool, 256> lineStop{};  // CR, LF and the quote
   std::optional<CommandError> error;
 
   std::size_t records = 0;
@@ -251,7 +219,6 @@ struct BatchReader::State {
   std::size_t headerCount = 0;
   std::vector<std::size_t> cellOfColumn;
   std::vector<std::string> startTexts;  // per input column, when it has one
-  bool inOrder = false;                 // the header names every tool column, in their order
   // Worked out once from the header: the input column of each field of the
   // required-field list, and the result column of each result box.
   std::array<std::size_t, 8> columnOfField{};
@@ -280,10 +247,7 @@ struct BatchReader::State {
         options(o),
         out(sink),
         report(std::move(r)),
-        special({static_cast<unsigned char>(options.delimiter), '"', '\r', '\n'}) {
-    for (unsigned char c : {'\r', '\n', '"'}) lineStop[c] = true;
-    plain = !lineStop[static_cast<unsigned char>(options.delimiter)];
-  }
+        special({static_cast<unsigned char>(options.delimiter), '"', '\r', '\n'}) {}
 
   ~State() {
     if (worker.joinable()) {
@@ -298,131 +262,9 @@ struct BatchReader::State {
 
   Batch& filling() { return batches[dispatched % batches.size()]; }
 
-  // ---- Splitting without libcsv.
-
-  // The first CR, LF or quote from p on, or end; eight bytes at a time.
-  const char* lineEnd(const char* p, const char* end) const {
-    if constexpr (std::endian::native == std::endian::little) {
-      for (; end - p >= 8; p += 8) {
-        const std::uint64_t w = loadWord(p);
-        if (const std::uint64_t m = bytesEqual(w, '\r') | bytesEqual(w, '\n') | bytesEqual(w, '"'))
-          return p + std::countr_zero(m) / 8;
-      }
-    }
-    while (p != end && !lineStop[static_cast<unsigned char>(*p)]) ++p;
-    return p;
-  }
-
-  // A complete line [p, end) without a quote or line end in it.
-  void plainLine(const char* p, const char* end) {
-    if (p == end) return;  // an empty line is no record
-    const char d = options.delimiter;
-    if (!haveHeader || error) {
-      for (const char* cell = p;; ++p) {
-        if (p == end || *p == d) {
-          field(cell, static_cast<std::size_t>(p - cell));
-          if (p == end) break;
-          cell = p + 1;
-        }
-      }
-      record();
-      return;
-    }
-    // A row: the cells within the header's width, with the delimiters
-    // after them, are copied at once.
-    Batch& b = filling();
-    const char* const line = p;
-    const std::size_t base = b.bytes.size();
-    recordBound = b.bounds.size();
-    const char* held = nullptr;  // where the first cell beyond the header's width starts
-    std::size_t cells = 0;
-    const auto cellAt = [&](const char* cell) {
-      if (cells < headerCount) {
-        b.bounds.push_back(base + static_cast<std::size_t>(cell - line));
-      } else if (cells == headerCount) {
-        held = cell;
-      }
-      ++cells;
-    };
-    cellAt(line);
-    if constexpr (std::endian::native == std::endian::little) {
-      // The delimiters eight bytes at a time, each found by its bit.
-      for (; end - p >= 8; p += 8) {
-        for (std::uint64_t m = bytesEqual(loadWord(p), static_cast<unsigned char>(d)); m != 0; m &= m - 1)
-          cellAt(p + std::countr_zero(m) / 8 + 1);
-      }
-    }
-    for (; p != end; ++p)
-      if (*p == d) cellAt(p + 1);
-    char* to = b.bytes.reserve(static_cast<std::size_t>(end - line) + 1);
-    if (held == nullptr) {
-      std::memcpy(to, line, static_cast<std::size_t>(end - line));
-      to += end - line;
-      *to++ = d;
-    } else {
-      std::memcpy(to, line, static_cast<std::size_t>(held - line));
-      to += held - line;
-    }
-    b.bytes.commit(to);
-    b.bounds.push_back(b.bytes.size());
-    cellCount = cells;
-    endRecord(true);
-  }
-
-  // Splits the complete lines of text; returns what is left: a line without
-  // its end yet, or everything from the first line with a quote on (then
-  // plain is false).
-  std::string_view plainLines(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end && !error) {
-      const char* stop = lineEnd(p, end);
-      if (stop == end) break;
-      if (*stop == '"') {
-        plain = false;
-        break;
-      }
-      plainLine(p, stop);
-      p = stop + 1;
-    }
-    return std::string_view(p, static_cast<std::size_t>(end - p));
-  }
+  // ---- Splitting, by libcsv.
 
   void parse(std::string_view bytes) {
-    if (plain && !carry.empty()) {
-      // The carried line ends in these bytes, or goes on through them.
-      const std::size_t n = static_cast<std::size_t>(lineEnd(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
-      carry.append(bytes.substr(0, n));
-      bytes.remove_prefix(n);
-      if (bytes.empty()) {
-        if (carry.size() <= kLongestHeldLine) return;
-        plain = false;
-      } else if (bytes.front() == '"') {
-        plain = false;
-      } else {
-        plainLine(carry.data(), carry.data() + carry.size());
-        carry.clear();
-        bytes.remove_prefix(1);
-      }
-    }
-    if (plain) {
-      bytes = plainLines(bytes);
-      if (plain && bytes.size() <= kLongestHeldLine) {
-        carry.assign(bytes);
-        return;
-      }
-      plain = false;
-    }
-    // libcsv from the start of the line where the splitting here stopped.
-    if (!carry.empty()) {
-      libcsv(carry);
-      carry.clear();
-      carry.shrink_to_fit();
-    }
-    libcsv(bytes);
-  }
-
-  void libcsv(std::string_view bytes) {
     if (error || bytes.empty()) return;
     const std::size_t parsed = csv_parse(&parser, bytes.data(), bytes.size(), onField, onRecord, this);
     if (parsed != bytes.size() && !error) throw std::bad_alloc();  // the only failure outside strict mode
@@ -430,10 +272,6 @@ struct BatchReader::State {
 
   // The input ends: a last line without its line end is a record.
   void parseEnd() {
-    if (plain) {
-      plainLine(carry.data(), carry.data() + carry.size());
-      carry.clear();
-    }
     if (csv_fini(&parser, onField, onRecord, this) != 0) throw std::bad_alloc();
   }
 
@@ -468,16 +306,16 @@ struct BatchReader::State {
       return;
     }
     if (cellCount == 0) startRecord(filling());  // libcsv gives every record a field; this holds if not
-    endRecord(false);
+    endRecord();
   }
 
   // The record read into the batch being filled is complete.
-  void endRecord(bool plain) {
+  void endRecord() {
     if (error) return;
     ++records;
     Batch& b = filling();
     if (b.records.empty()) b.firstRow = records;
-    b.records.push_back({recordBound, cellCount, plain, 0});
+    b.records.push_back({recordBound, cellCount, 0});
     writeInputs(b, b.records.back());
     cellCount = 0;
     if (b.records.size() >= kBatchRecords || b.bytes.size() >= kBatchBytes) dispatch();
@@ -532,8 +370,6 @@ struct BatchReader::State {
     for (std::size_t k = 0; k < texts.results.size(); ++k)
       for (std::size_t r = 0; r < tool.results.size(); ++r)
         if (tool.results[r].box == texts.results[k]) columnOfResult[k] = r;
-    inOrder = headerCount == tool.inputColumnCount();
-    for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) inOrder = inOrder && cellOfColumn[c] == c;
     haveHeader = true;
     writeHeader();
   }
@@ -712,34 +548,16 @@ struct BatchReader::State {
     const std::size_t held = std::min(r.cells, headerCount);
     const std::size_t begin = b.bounds[r.firstBound];
     const std::string_view cells(b.bytes.text().data() + begin, b.bounds[r.firstBound + held] - begin);
-    // A line split here that has every column, in the tool's order, is its
-    // own output, delimiters and all, unless a cell has a blank at an edge.
-    if (r.plain && inOrder && r.cells == headerCount && !blankAtAnEdge(b, r)) {
-      b.prefixes.commit(put(b.prefixes.reserve(cells.size()), cells));
-      r.prefixEnd = b.prefixes.size();
-      return;
-    }
     std::size_t bound = 0;
     for (std::size_t c = 0; c < tool.inputColumnCount(); ++c) bound += room(textOf(b, r, c));
     char* to = b.prefixes.reserve(bound);
-    // No cell of a line split here holds a byte that needs quotes; the
-    // cells libcsv split, one after the other with zero bytes between, are
-    // looked at all at once.
-    const bool cellsPlain = r.plain || !special.in(cells);
+    // The cells, one after the other with zero bytes between, are looked at
+    // all at once for a byte that needs quotes.
+    const bool cellsPlain = !special.in(cells);
     for (std::size_t c = 0; c < tool.inputColumnCount(); ++c)
       to = cell(to, textOf(b, r, c), cellsPlain && cellOfColumn[c] != kNoColumn);
     b.prefixes.commit(to);
     r.prefixEnd = b.prefixes.size();
-  }
-
-  bool blankAtAnEdge(const Batch& b, const Batch::Record& r) const {
-    const char* bytes = b.bytes.text().data();
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    for (std::size_t k = 0; k < std::min(r.cells, headerCount); ++k) {
-      const std::size_t first = b.bounds[r.firstBound + k], last = b.bounds[r.firstBound + k + 1] - 1;
-      if (last > first && (blank(bytes[first]) || blank(bytes[last - 1]))) return true;
-    }
-    return false;
   }
 
   // The window's calculation on the record's cells.

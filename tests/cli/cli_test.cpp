@@ -321,55 +321,14 @@ TEST(Batch, GermanLogWithSemicolons) {
             "2e18;10;4;in;;1,256636E+38;Bad entry, recheck entries\n");
 }
 
-// ---- Splitting. Lines without a quote are split by milvane3-calc itself,
-// the rest of the input from the first line with a quote on by libcsv; a
-// quoted header sends the whole input through libcsv. Each input gives the
-// same output and the same reports either way.
-
-std::string splitHeader(bool quoted) {
-  return quoted ? "\"rpm\",tire,gear,final-drive\n" : "rpm,tire,gear,final-drive\n";
-}
-
-struct SplitCase {
-  const char* name;
-  std::string rows;  // the lines after the header
-};
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
-
-const SplitCase kSplitCases[] = {
-    {"lf", "5000,26,1,3.73\n5000,26,abc,3.73\n"},
-    {"crlf_and_blank_lines", "\n5000,26,1,3.73\r\n\r\n\n5000,26,1,3.73\r\n\r\r"},
-    {"cr_only", "5000,26,1,3.73\r5000,26,,3.73\r"},
-    {"no_last_line_end", "5000,26,1,3.73\n5000,26,1,3.7"},
-    {"trailing_delimiter", "5000,26,1,3.73,\n5000,26,1\n"},
-    {"only_delimiters", ",,,\n,\n"},
-    {"blanks_and_nul", " 5000 ,26,1,3.73\n5000,2" + std::string(1, '\0') + "6,1,3.73\n\t,26,1,3.73\n"},
-    {"quote_inside_a_cell", "5000,26,1,3.73\n5000,2\"6,1,3.73\n5000,26,1,3.73\n"},
-    {"quoted_line_end_later", "5000,26,1,3.73\n\"5000\r\n\",26,1,3.73\n5000,26,1,3.73\n"},
-    // Cut by the 1 MiB read block, and too long to be held whole.
-    {"line_longer_than_a_block", "5000,26,1,3.73\n5000" + std::string(1200000, ',') + "\n5000,26,1,3.73\n"},
-};
-
-class Splitting : public testing::TestWithParam<SplitCase> {};
-
-TEST_P(Splitting, SameAsLibcsv) {
-  const SplitCase& c = GetParam();
-  const Ran own = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(false) + c.rows);
-  const Ran libcsv = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(true) + c.rows);
-  EXPECT_EQ(own.status, libcsv.status);
-  EXPECT_EQ(own.out, libcsv.out);
-  EXPECT_EQ(own.err, libcsv.err);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Splitting, testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// ---- Long logs, read in 1 MiB blocks and calculated in batches.
 
 // A log longer than the 1 MiB the program reads at a time: lines cut by a
 // block's end (for every place a 16-byte CRLF line can be cut, the CR and
 // its LF apart included), a line with a quote before, across and after
 // that end, and rows with a message in many batches, each reported with
 // its own row number.
-TEST(Splitting, LongLogAcrossBlocks) {
+TEST(Batch, LongLogAcrossBlocks) {
   for (int shift = 0; shift < 16; ++shift) {
     std::string rows(static_cast<std::size_t>(shift), '0');  // leading zeros move the cuts
     std::string err;
@@ -385,16 +344,16 @@ TEST(Splitting, LongLogAcrossBlocks) {
         rows += "5000,26,1,3.73\r\n";
       }
     }
-    const Ran own = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(false) + rows);
-    EXPECT_EQ(own.status, 1);
-    EXPECT_EQ(own.err, err) << "shift " << shift;
-    EXPECT_EQ(static_cast<std::size_t>(std::count(own.out.begin(), own.out.end(), '\n')), row) << "shift " << shift;
-    const Ran libcsv = calc({"rpm-to-mph", "--csv", "-"}, splitHeader(true) + rows);
-    // Compared whole, not by EXPECT_EQ: a difference is reported by its
-    // place, not as a diff of two megabytes.
-    const auto [at, _] = std::mismatch(own.out.begin(), own.out.end(), libcsv.out.begin(), libcsv.out.end());
-    EXPECT_TRUE(own.out == libcsv.out) << "shift " << shift << ": the outputs differ from byte "
-                                       << (at - own.out.begin());
+    const Ran run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive\n" + rows);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, err) << "shift " << shift;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), row) << "shift " << shift;
+    // Every good row, a cut one and the quoted one included, gives 104 mph
+    // (5000 rpm, 26 in, 1, 3.73).
+    std::size_t good = 0;
+    const std::string_view goodRow = "3.73,104,\n";
+    for (std::size_t at = run.out.find(goodRow); at != std::string::npos; at = run.out.find(goodRow, at + 1)) ++good;
+    EXPECT_EQ(good, row - 1 - (row / 997)) << "shift " << shift;
   }
 }
 
