@@ -25,6 +25,7 @@
 
 #include "app/project.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "tools/dark_palette.h"
 
 namespace {
 
@@ -47,28 +48,6 @@ const std::vector<Shot> kShots = {
     {"frmcr", {{"txtbore1", "100"}, {"txtstroke1", "90"}, {"txtccv", "50"}, {"txthgv", "8"}, {"txtdhv", "2"}}, nullptr,
      "cmdcalc"},
 };
-
-// Light text on dark windows, boxes and buttons, as KDE's Breeze Dark gives.
-QPalette darkPalette() {
-  QPalette p;
-  const QColor window(0x2A, 0x2E, 0x32), base(0x1B, 0x1E, 0x20), text(0xFC, 0xFC, 0xFC);
-  p.setColor(QPalette::Window, window);
-  p.setColor(QPalette::WindowText, text);
-  p.setColor(QPalette::Base, base);
-  p.setColor(QPalette::AlternateBase, window);
-  p.setColor(QPalette::Text, text);
-  p.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3B));
-  p.setColor(QPalette::ButtonText, text);
-  p.setColor(QPalette::Light, QColor(0x40, 0x46, 0x4C));
-  p.setColor(QPalette::Midlight, QColor(0x36, 0x3B, 0x40));
-  p.setColor(QPalette::Mid, QColor(0x1F, 0x22, 0x25));
-  p.setColor(QPalette::Dark, QColor(0x18, 0x1B, 0x1D));
-  p.setColor(QPalette::Shadow, QColor(0x10, 0x12, 0x13));
-  p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
-  p.setColor(QPalette::HighlightedText, text);
-  p.setColor(QPalette::PlaceholderText, QColor(0xA1, 0xA9, 0xB1));
-  return p;
-}
 
 // Lets the window manager frame and draw the window: until its frame is
 // known and stays put, at most two seconds.
@@ -108,7 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication::setWindowIcon(milvane::toolkit::windowIcon());
-  if (dark) QApplication::setPalette(darkPalette());
+  if (dark) QApplication::setPalette(milvane::tools::darkPalette());
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   milvane::toolkit::QtToolkit toolkit(application);
   toolkit.answerMessageBox = [](QMessageBox& box) {
