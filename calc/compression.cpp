@@ -1,11 +1,10 @@
 #include "calc/compression.h"
 
+#include "calc/constants.h"
+
 namespace milvane::calc {
 namespace {
 
-constexpr double kPi = 3.14159;  // five decimals
-constexpr Whole kMillimetreDiameterToCentimetreRadius = 20;
-constexpr double kMillimetresPerCentimetre = 10;
 // Millimetres per inch, deliberately held in single precision.
 const float kMillimetresPerInch = static_cast<float>(25.4);
 

@@ -1,13 +1,12 @@
 #include "calc/displacement.h"
 
+#include "calc/constants.h"
+
 namespace milvane::calc {
 namespace {
 
-constexpr double kPi = 3.14159;           // five decimals
 constexpr double kCentimetresPerInch = 2.54;
-constexpr Whole kMillimetreDiameterToCentimetreRadius = 20;
 constexpr Whole kDiameterToRadius = 2;
-constexpr double kMillimetresPerCentimetre = 10;
 
 // pi x r^2 x cylinders x stroke, the product left to right in double.
 double sweptVolume(float radiusSquared, float cylinders, float stroke) {

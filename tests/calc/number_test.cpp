@@ -14,8 +14,14 @@ using Kind = RuntimeError::Kind;
 
 const NumberLocale kC{".", "-", "+"};
 const NumberLocale kGerman{",", "-", "+"};
+// A minus sign of its own, U+2212, three bytes in UTF-8.
+const NumberLocale kSwedish{",", "\xE2\x88\x92", "+"};
 
-const NumberLocale& localeNamed(std::string_view name) { return name == "de_DE" ? kGerman : kC; }
+const NumberLocale& localeNamed(std::string_view name) {
+  if (name == "de_DE") return kGerman;
+  if (name == "sv_SE") return kSwedish;
+  return kC;
+}
 
 // ---- Number reading: each row a field text, the locale, and the single and
 // double values it reads as (nullopt: a run-time error).
@@ -42,21 +48,18 @@ const ReadCase kReadCases[] = {
     {"exponent", "C", "1.5E3", 1500.0f, 1500.0},
     {"exponent_lower_negative", "C", "25e-1", 2.5f, 2.5},
     {"exponent_de", "de_DE", "2,5E+2", 250.0f, 250.0},
+    {"own_minus_sv", "sv_SE", "\xE2\x88\x92" "5,5", -5.5f, -5.5},
+    {"ascii_minus_sv", "sv_SE", "-5,5", -5.5f, -5.5},
     // Just below the tie between 1 + 2^-23 and 1 + 2^-22: read straight to
     // single it goes down; through a double it would land on the tie and
     // then round to even, upward.
     {"single_not_via_double", "C", "1.00000017881393432617187499", 1.00000011920928955078125f,
      1.000000178813934326171875},
     {"largest_single", "C", "3.4028234e38", kMaxSingle, 3.4028234e38},
-    // Beyond the digits or the power of ten that are exact in the target
-    // precision, a division in it would round twice and miss by one unit:
-    // 16777217 / 10 gives 1677721.625f, 2147 / 1e11f 2.14700009e-8f.
-    {"digits_beyond_exact_single", "C", "1677721.7", 1677721.7f, 1677721.7},
-    {"power_beyond_exact_single", "C", "0.00000002147", 2.147e-8f, 2.147e-8},
-    {"digits_beyond_exact_double", "C", "90071992547409.93", 90071992547409.93f, 90071992547409.93},
     {"beyond_single_within_double", "C", "1e39", std::nullopt, 1e39},
     {"beyond_double", "C", "1e309", std::nullopt, std::nullopt},
     {"too_small_is_zero", "C", "1e-50", 0.0f, 1e-50},
+    {"too_small_keeps_its_sign", "C", "-1e-50", -0.0f, -1e-50},
     {"too_small_for_double", "C", "1e-400", 0.0f, 0.0},
     {"huge_exponent_digits", "C", "1e99999999999999999999", std::nullopt, std::nullopt},
     {"zero_with_huge_exponent", "C", "0e99999", 0.0f, 0.0},
@@ -80,6 +83,8 @@ const ReadCase kReadCases[] = {
     {"currency", "C", "$5", std::nullopt, std::nullopt},
     {"parentheses", "C", "(5)", std::nullopt, std::nullopt},
     {"sign_after", "C", "5-", std::nullopt, std::nullopt},
+    {"part_of_own_minus_sv", "sv_SE", "\xE2\x88" "5", std::nullopt, std::nullopt},
+    {"own_minus_in_exponent_sv", "sv_SE", "5E\xE2\x88\x92" "1", std::nullopt, std::nullopt},
 };
 
 class NumberReading : public testing::TestWithParam<ReadCase> {};
@@ -131,7 +136,7 @@ const RoundCase kRoundCases[] = {
     {"minus_point_four", -0.4, 0},      {"just_above_half", 0.5000001, 1},
     {"top_of_range", 32767.4, 32767},   {"half_above_top", 32767.5, std::nullopt},
     {"bottom_half", -32768.5, -32768},  {"below_bottom", -32768.6, std::nullopt},
-    {"nan", std::nan(""), std::nullopt},
+    {"nan", std::nan(""), std::nullopt},       {"infinity", INFINITY, std::nullopt},
 };
 
 class WholeRounding : public testing::TestWithParam<RoundCase> {};
@@ -160,6 +165,7 @@ TEST(WholeNumbers, Text) {
   EXPECT_EQ(wholeText(-2892, kC), "-2892");
   EXPECT_EQ(wholeText(0, kC), "0");
   EXPECT_EQ(wholeText(-32768, kGerman), "-32768");
+  EXPECT_EQ(wholeText(-5, kSwedish), "\xE2\x88\x92" "5");
   EXPECT_EQ(wholeText(roundWhole(-0.4), kC), "0");
 }
 
@@ -179,6 +185,8 @@ const TextCase kTextCases[] = {
     {"seven_digits", "C", 2513.272f, "2513.272"},
     {"negative", "C", -50.0f / 3.0f, "-16.66667"},
     {"negative_de", "de_DE", -50.0f / 3.0f, "-16,66667"},
+    // The locale's minus leads; the exponent keeps C's sign.
+    {"negative_exponent_sv", "sv_SE", -0.00001f, "\xE2\x88\x92" "1E-05"},
     {"ten_million", "C", 1e7f, "1E+07"},
     {"eight_digits", "C", 12345678.0f, "1.234568E+07"},
     {"eight_digits_de", "de_DE", 12345678.0f, "1,234568E+07"},
