@@ -1,86 +1,131 @@
 #pragma once
-// The batch reader: a CSV log in, one CSV row out for every record read,
-// in order, streaming, in constant memory (a few batches of records and
-// their output rows at a time, a line of at most 64 KiB that a read cut,
-// and libcsv's buffer for the longest cell).
+// A tool run over a CSV log, record by record: read, map, calculate, write.
 //
-// The first record is the header. It names the inputs by their columns
-// (the long options without dashes), in any order; a column whose window
-// box starts with a value (sixty-foot, temperature, pressure, cylinders)
-// and the option column (drive, units) may be left out, and then every row
-// takes that start value. A cell is the field text exactly as written:
-// blanks are kept (a cell of blanks is a bad entry, as in the window), an
-// empty cell is an empty field, and a row shorter than the header has empty
-// fields in the missing places. Quoting, embedded delimiters and line ends
-// and CRLF line ends follow RFC 4180; blank lines are no records.
+// Read: the first record is the header; the delimiter (comma, semicolon or
+// tab) is detected from its line unless given. A spreadsheet's byte order
+// mark and the empty cells at the end of the header are ignored.
 //
-// Every output row holds every input column of the tool (with the text
-// used), the option column, the result columns (a result the window would
-// not have written is an empty cell) and a message column (empty when the
-// window would have shown no message).
+// Map: once, from the header. A header cell names an input when it reads
+// as the input's column ignoring case, surrounding blanks and '-', '_' or
+// a blank between words ("Car Weight", "car_weight", "CAR-WEIGHT"), or as
+// the name given to it with --column. Every other column (a date, a track,
+// notes) is the user's own and passes through. An input the log lacks
+// takes the text given for it as an option, or else the window's start
+// text; the option button pair (drive, units) its word, or else the button
+// selected when the window opens.
+//
+// Calculate: each record through the tool's calculate handler, with the
+// cells exactly as written (a cell of blanks is a bad entry, as in the
+// window; a cell the record lacks is an empty field). A record whose cells
+// are all empty is a blank line: no row, no message.
+//
+// Write: one row per record, in order: the log's own columns as written,
+// then the inputs the log lacks with the text used, the result columns (a
+// result the window would not have written is an empty cell) and the
+// message (empty when the window would have shown none).
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/number.h"
-#include "cli/tools.h"
+#include "cli/csv.h"
+#include "forms/texts/tool.h"
 
 namespace milvane::cli {
 
-// The command itself is wrong (no header, a header naming an unknown or a
-// repeated column, or missing one that has no start value): exit status 2.
+// The command itself is wrong (no header, a header naming an input twice,
+// an input with no column and no value, ...): exit status 2.
 class CommandError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-struct BatchOptions {
-  char delimiter = ',';
+struct BatchSettings {
+  const forms::Tool* tool = nullptr;
   calc::NumberLocale locale;
-  // Calculate the rows on a second thread, which this one, reading and
-  // splitting the input, helps when it is ahead. The output, the reports
-  // and their order are the same either way; out and the report are only
-  // touched on the calling thread, inside feed and finish.
-  bool pipelined = false;
+  std::optional<char> delimiter;  // detected from the header line when not given
+  // --column INPUT=HEADER: the header's own name for an input's column.
+  std::map<std::string, std::string, std::less<>> headerNames;
+  // An input's or the option pair's text for every row, given as an option.
+  std::map<std::string, std::string, std::less<>> constants;
 };
 
-// Told about each row that has a message: its row number (the header is
-// row 1), the column it concerns (empty when none: a step of the arithmetic
-// failed) and the message.
-using RowReport = std::function<void(std::size_t row, std::string_view column, std::string_view message)>;
+// A row as calculated, for whoever draws it. cells is the record as read;
+// message is empty when the row has none.
+struct BatchRow {
+  std::size_t number;  // the header is row 1
+  std::span<const std::string> cells;
+  const forms::Outcome& outcome;
+  std::string_view message;
+};
 
-class BatchReader {
+// Told about each row that has a message: its number, where the message
+// points (`column ET: "13.4O"`; empty when a step of the arithmetic failed)
+// and the message.
+using RowReport = std::function<void(std::size_t row, std::string_view where, std::string_view message)>;
+
+class Batch {
  public:
-  // Output goes to out, which the caller drains as it likes between feeds.
-  BatchReader(const Tool& tool, const BatchOptions& options, std::string& out, RowReport report);
-  ~BatchReader();
-  BatchReader(const BatchReader&) = delete;
-  BatchReader& operator=(const BatchReader&) = delete;
+  // Rows go to out, which the caller drains as it likes between feeds.
+  Batch(BatchSettings settings, std::string& out, RowReport report);
 
-  // Parses the next bytes of the input. CommandError when the header is
-  // unusable; nothing is written then. The rows of a feed may reach out
-  // only in a later feed or in finish, always in order.
+  // The next bytes of the log. CommandError when the header is unusable;
+  // no row is written then.
   void feed(std::string_view bytes);
-  // Ends the input: the last record, if it has no line end, is read now, and
-  // every row is in out when it returns. CommandError when there was no
-  // header at all.
+  // The end of the log. CommandError when it had no header at all.
   void finish();
 
-  std::size_t records() const;          // records read, the header included
-  std::size_t rowsWithMessage() const;  // data rows whose message is not empty
+  // Called with every row calculated, after it is written.
+  void onRow(std::function<void(const BatchRow&)> observer) { observer_ = std::move(observer); }
+  // The cell of the header that a name reads as (in the same way as an
+  // input's column), or nothing. Known once the header is read.
+  std::optional<std::size_t> headerCell(std::string_view name) const;
+  bool headerRead() const { return !fields_.empty(); }
+
+  std::size_t rowsWithMessage() const { return rowsWithMessage_; }
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  // An input box or the option pair, and where its text comes from.
+  struct Field {
+    std::string_view column;          // the tool's name for it
+    std::optional<std::size_t> cell;  // its cell in the log
+    std::string fixed;                // otherwise its text for every row
+    std::string origin;               // how a message names it
+  };
+
+  void startReading();
+  void take(std::span<const CsvReader::Record> records);
+  void readHeader(const CsvReader::Record& header);
+  void mapField(Field& field, std::optional<std::string_view> start);
+  void row(const CsvReader::Record& record);
+  std::string_view textOf(const Field& field, const CsvReader::Record& record) const;
+
+  BatchSettings settings_;
+  const forms::Tool& tool_;
+  std::string& out_;
+  RowReport report_;
+  std::function<void(const BatchRow&)> observer_;
+
+  std::string pending_;  // the start of the log, until its first line is whole
+  std::unique_ptr<CsvReader> reader_;
+  char delimiter_ = ',';
+
+  std::vector<std::string> header_;  // the log's own header, trailing empty cells left out
+  std::vector<Field> fields_;        // the tool's inputs in order, then its option pair
+  std::size_t records_ = 0;
+  std::size_t rowsWithMessage_ = 0;
 };
 
-// Appends a CSV field, quoted when it holds the delimiter, a quote, a line
-// end, or leading or trailing blanks (so that a reader that trims still
-// keeps them).
-void appendField(std::string& out, std::string_view text, char delimiter);
+// A header name as it is matched: lower case, without surrounding blanks,
+// with each run of '-', '_' and blanks between words as one '-'.
+std::string matchingName(std::string_view name);
 
 }  // namespace milvane::cli

@@ -11,20 +11,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/batch.h"
-#include "cli/number_locale.h"
-#include "cli/tools.h"
-#include "forms/frmcr.h"
-#include "forms/frmdisplace.h"
-#include "forms/frmdyno.h"
-#include "forms/frmtrans.h"
-#include "forms/frmtrn2.h"
+#include "cli/csv.h"
+#include "cli/output.h"
+#include "forms/texts/tool.h"
+#include "notation/number_locale.h"
 
 #ifndef MILVANE_VERSION
 #error "MILVANE_VERSION must be defined by the build"
@@ -33,58 +29,32 @@
 namespace milvane::cli {
 namespace {
 
+using forms::Box;
+using forms::Outcome;
+using forms::Tool;
+
 constexpr int kNoMessage = 0;
 constexpr int kSomeMessage = 1;
 constexpr int kCommandWrong = 2;
 constexpr const char* kProgram = "milvane3-calc";
 
-const toolkit::WindowDef& windowOf(const Tool& tool) {
-  const std::string_view name = tool.texts->window;
-  for (const toolkit::WindowDef* w : {&forms::kDynoWindow, &forms::kTransWindow, &forms::kTrn2Window,
-                                      &forms::kDisplaceWindow, &forms::kCrWindow})
-    if (w->name == name) return *w;
-  throw std::logic_error("a tool without a window");
-}
+void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
 
 // A box's caption on the command line: the caption of the label that names
 // it in the window, runs of blanks taken as one ("Average        HP" reads
 // "Average HP").
-std::string captionOf(const toolkit::WindowDef& window, std::string_view box) {
-  std::string_view caption = box;
-  for (const toolkit::ControlDef& c : window.controls)
-    if (c.kind == toolkit::ControlKind::Label && c.names == box) caption = c.caption;
+std::string captionOf(const Box& box) {
   std::string out;
-  for (char ch : caption) {
-    if (ch == ' ') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += ch;
+  for (char c : box.caption) {
+    if (c != ' ') {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
-
-std::string roleOf(const toolkit::WindowDef& window, std::string_view box) {
-  const toolkit::ControlDef* c = toolkit::findControl(window, box);
-  return c != nullptr && !c->role.empty() ? std::string(c->role) : std::string(box);
-}
-
-// The options of one subcommand as parsed.
-struct Command {
-  const Tool* tool = nullptr;
-  CLI::App* app = nullptr;
-  std::vector<std::string> inputs;  // per input column
-  std::vector<CLI::Option*> inputOptions;
-  std::string option;  // the option column's word
-  CLI::Option* optionOption = nullptr;
-  std::string format = "text";
-  CLI::Option* formatOption = nullptr;
-  std::string csv;
-  CLI::Option* csvOption = nullptr;
-  std::string delimiter = ",";
-  std::string locale = "C";
-};
 
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
@@ -108,160 +78,173 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-bool writeAll(std::FILE* to, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), to) == text.size();
+// The options of one tool's subcommand as parsed.
+struct Command {
+  const Tool* tool = nullptr;
+  CLI::App* app = nullptr;
+  std::vector<std::optional<std::string>> inputs;  // per input box
+  std::optional<std::string> option;               // the option pair's word
+  std::string format = "text";
+  std::string csv;
+  CLI::Option* csvOption = nullptr;
+  std::string delimiter;
+  std::vector<std::string> columns;  // --column INPUT=HEADER
+  std::string locale = "C";
+  std::string output;
+};
+
+// One run from the options: every input box an option fills, the others
+// their start text or empty, as in a window where nothing was typed.
+int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
+  const Tool& tool = *cmd.tool;
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < tool.inputs.size(); ++i)
+    texts.push_back(cmd.inputs[i].value_or(Tool::startText(tool.inputs[i], locale).value_or("")));
+  const std::string word = cmd.option.value_or(tool.option ? std::string(tool.option->selectedWord) : "");
+  const bool optionSelected = !tool.option || word == tool.option->selectedWord;
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  const Outcome outcome = tool.calculate({views, optionSelected}, locale);
+
+  std::string text;
+  if (cmd.format == "text") {
+    for (const Box& box : tool.results)
+      if (const std::string* result = outcome.textOf(box)) text += captionOf(box) + ": " + *result + "\n";
+  } else if (cmd.format == "csv") {
+    std::vector<std::string_view> header, row;
+    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+      header.push_back(tool.inputs[i].column);
+      row.push_back(texts[i]);
+    }
+    if (tool.option) {
+      header.push_back(tool.option->column);
+      row.push_back(word);
+    }
+    for (const Box& box : tool.results) {
+      header.push_back(box.column);
+      const std::string* result = outcome.textOf(box);
+      row.push_back(result != nullptr ? std::string_view(*result) : std::string_view());
+    }
+    header.push_back("message");
+    row.push_back(outcome.messageText);
+    const char d = cmd.delimiter.empty() ? ',' : cmd.delimiter.front();
+    appendRow(text, header, d);
+    appendRow(text, row, d);
+  } else {
+    text = "{";
+    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+      appendJsonString(text, tool.inputs[i].column);
+      text += ": ";
+      appendJsonString(text, texts[i]);
+      text += ", ";
+    }
+    if (tool.option) {
+      appendJsonString(text, tool.option->column);
+      text += ": ";
+      appendJsonString(text, word);
+      text += ", ";
+    }
+    for (const Box& box : tool.results) {
+      appendJsonString(text, box.column);
+      text += ": ";
+      if (const std::string* result = outcome.textOf(box)) {
+        appendJsonString(text, *result);
+      } else {
+        text += "null";
+      }
+      text += ", ";
+    }
+    text += "\"message\": ";
+    if (outcome.message == Outcome::Message::None) {
+      text += "null";
+    } else {
+      appendJsonString(text, outcome.messageText);
+    }
+    text += "}\n";
+  }
+  out.write(text);
+
+  if (outcome.message == Outcome::Message::None) return kNoMessage;
+  std::string where;
+  if (outcome.field != nullptr) where = "--" + std::string(outcome.field->column) + ": ";
+  say(where + std::string(outcome.messageText));
+  return kSomeMessage;
 }
 
-int finishOutput(int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
+// A whole log, read in blocks: memory stays flat however long it is.
+int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
+  const Tool& tool = *cmd.tool;
+  BatchSettings settings;
+  settings.tool = &tool;
+  settings.locale = locale;
+  if (!cmd.delimiter.empty()) settings.delimiter = cmd.delimiter.front();
+  for (const std::string& c : cmd.columns) {
+    const std::size_t equals = c.find('=');
+    settings.headerNames[c.substr(0, equals)] = c.substr(equals + 1);
+  }
+  for (std::size_t i = 0; i < tool.inputs.size(); ++i)
+    if (cmd.inputs[i]) settings.constants[std::string(tool.inputs[i].column)] = *cmd.inputs[i];
+  if (tool.option && cmd.option) settings.constants[std::string(tool.option->column)] = *cmd.option;
+
+  const bool fromStdin = cmd.csv == "-";
+  const std::string inputName = fromStdin ? "the standard input" : cmd.csv;
+  std::FILE* in = fromStdin ? stdin : std::fopen(cmd.csv.c_str(), "rb");
+  if (in == nullptr) {
+    say("cannot read " + inputName + ": " + std::strerror(errno));
     return kCommandWrong;
   }
-  return status;
-}
-
-int runOnce(const Command& cmd, const calc::NumberLocale& locale) {
-  const Tool& tool = *cmd.tool;
-  std::vector<std::string> texts(tool.inputs.size());
-  for (std::size_t c = 0; c < tool.inputs.size(); ++c) {
-    if (cmd.inputOptions[c]->count() > 0) {
-      texts[c] = cmd.inputs[c];
-    } else if (auto start = tool.startText(tool.inputs[c], locale)) {
-      texts[c] = *start;  // the window's start value, in the chosen notation
-    }  // otherwise an empty field, as in a window where nothing was typed
-  }
-  std::vector<std::string_view> views(texts.begin(), texts.end());
-  const bool firstOption = !tool.option || cmd.option == tool.option->first;
-  const forms::Outcome outcome = tool.calculate(views, firstOption, locale);
-
-  std::string out;
-  const char d = cmd.delimiter.front();
-  if (cmd.format == "text") {
-    const toolkit::WindowDef& window = windowOf(tool);
-    for (const ResultColumn& r : tool.results)
-      if (const std::string* text = outcome.textOf(r.box)) out += captionOf(window, r.box) + ": " + *text + "\n";
-  } else if (cmd.format == "csv") {
-    std::string header, row;
-    for (std::size_t c = 0; c < tool.inputs.size(); ++c) {
-      appendField(header, tool.inputs[c].name, d);
-      header += d;
-      appendField(row, texts[c], d);
-      row += d;
-    }
-    if (tool.option) {
-      appendField(header, tool.option->name, d);
-      header += d;
-      appendField(row, cmd.option, d);
-      row += d;
-    }
-    for (const ResultColumn& r : tool.results) {
-      appendField(header, r.name, d);
-      header += d;
-      if (const std::string* text = outcome.textOf(r.box)) appendField(row, *text, d);
-      row += d;
-    }
-    header += "message";
-    appendField(row, outcome.messageText, d);
-    out = header + "\n" + row + "\n";
-  } else {
-    out = "{";
-    for (std::size_t c = 0; c < tool.inputs.size(); ++c) {
-      appendJsonString(out, tool.inputs[c].name);
-      out += ": ";
-      appendJsonString(out, texts[c]);
-      out += ", ";
-    }
-    if (tool.option) {
-      appendJsonString(out, tool.option->name);
-      out += ": ";
-      appendJsonString(out, cmd.option);
-      out += ", ";
-    }
-    for (const ResultColumn& r : tool.results) {
-      appendJsonString(out, r.name);
-      out += ": ";
-      if (const std::string* text = outcome.textOf(r.box)) {
-        appendJsonString(out, *text);
-      } else {
-        out += "null";
-      }
-      out += ", ";
-    }
-    out += "\"message\": ";
-    if (outcome.message == forms::Outcome::Message::None) {
-      out += "null";
-    } else {
-      appendJsonString(out, outcome.messageText);
-    }
-    out += "}\n";
-  }
-  writeAll(stdout, out);
-
-  if (outcome.message == forms::Outcome::Message::None) return finishOutput(kNoMessage);
-  std::string where;
-  if (outcome.field) where = "--" + std::string(tool.columnOfInput(*outcome.field).name) + ": ";
-  std::fprintf(stderr, "%s: %s%.*s\n", kProgram, where.c_str(), static_cast<int>(outcome.messageText.size()),
-               outcome.messageText.data());
-  return finishOutput(kSomeMessage);
-}
-
-int runBatch(const Command& cmd, const calc::NumberLocale& locale) {
-  std::FILE* in = stdin;
-  const bool fromStdin = cmd.csv == "-";
-  if (!fromStdin) {
-    in = std::fopen(cmd.csv.c_str(), "rb");
-    if (in == nullptr) {
-      std::fprintf(stderr, "%s: cannot read %s: %s\n", kProgram, cmd.csv.c_str(), std::strerror(errno));
-      return kCommandWrong;
-    }
-  }
-  std::string out, err;
-  BatchReader reader(*cmd.tool, {cmd.delimiter.front(), locale, std::thread::hardware_concurrency() > 1}, out,
-                     [&err](std::size_t row, std::string_view column, std::string_view message) {
-                       err += kProgram;
-                       err += ": row " + std::to_string(row);
-                       if (!column.empty()) {
-                         err += ", column ";
-                         err += column;
-                       }
-                       err += ": ";
-                       err += message;
-                       err += '\n';
-                     });
-  constexpr std::size_t kBlock = 1 << 20;
-  std::vector<char> buffer(kBlock);
+  std::string rows;
+  Batch batch(std::move(settings), rows, [](std::size_t row, std::string_view where, std::string_view message) {
+    say("row " + std::to_string(row) + (where.empty() ? "" : ", " + std::string(where)) + ": " +
+        std::string(message));
+  });
   int status = kNoMessage;
   try {
+    std::vector<char> block(64 * 1024);
     for (;;) {
-      const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-      if (n > 0) reader.feed(std::string_view(buffer.data(), n));
-      if (out.size() >= kBlock) {
-        writeAll(stdout, out);
-        out.clear();
-      }
-      if (!err.empty()) {
-        writeAll(stderr, err);
-        err.clear();
-      }
-      if (n < buffer.size()) break;
+      const std::size_t n = std::fread(block.data(), 1, block.size(), in);
+      batch.feed(std::string_view(block.data(), n));
+      out.write(rows);
+      rows.clear();
+      if (n < block.size()) break;
     }
     if (std::ferror(in)) {
-      std::fprintf(stderr, "%s: cannot read %s: %s\n", kProgram, fromStdin ? "the standard input" : cmd.csv.c_str(),
-                   std::strerror(errno));
+      say("cannot read " + inputName + ": " + std::strerror(errno));
       status = kCommandWrong;
     } else {
-      reader.finish();
+      batch.finish();
+      out.write(rows);
+      if (batch.rowsWithMessage() > 0) status = kSomeMessage;
     }
   } catch (const CommandError& e) {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, fromStdin ? "standard input" : cmd.csv.c_str(), e.what());
+    say(inputName + ": " + e.what());
     status = kCommandWrong;
   }
   if (!fromStdin) std::fclose(in);
-  writeAll(stdout, out);
-  writeAll(stderr, err);
-  if (status == kNoMessage && reader.rowsWithMessage() > 0) status = kSomeMessage;
-  return finishOutput(status);
+  return status;
 }
+
+// Takes "INPUT=HEADER" for an input of the tool.
+CLI::Validator columnNaming(const Tool& tool) {
+  return CLI::Validator(
+      [&tool](std::string& text) -> std::string {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos || equals + 1 == text.size())
+          return "takes INPUT=HEADER, for example et=\"ET (s)\"";
+        const std::string_view column = std::string_view(text).substr(0, equals);
+        for (const Box& box : tool.inputs)
+          if (box.column == column) return {};
+        if (tool.option && tool.option->column == column) return {};
+        return "\"" + std::string(column) + "\" is no input of " + std::string(tool.command);
+      },
+      "INPUT=HEADER");
+}
+
+const CLI::Validator kOneCharacter(
+    [](std::string& text) -> std::string {
+      if (text.size() == 1 && text != "\"" && text != "\r" && text != "\n") return {};
+      return "takes one character other than a quote or a line end";
+    },
+    "CHAR");
 
 int run(int argc, char** argv) {
   CLI::App app{"The five calculations of Milvane v1.04 from the command line: one run from its options, or a\n"
@@ -272,45 +255,49 @@ int run(int argc, char** argv) {
   app.footer("Exit status: 0 no message, 1 some run had a message, 2 the command was wrong.\n"
              "See milvane3-calc(1).");
 
-  std::vector<Command> commands(tools().size());
-  for (std::size_t t = 0; t < tools().size(); ++t) {
-    const Tool& tool = tools()[t];
+  std::vector<Command> commands(forms::tools().size());
+  for (std::size_t t = 0; t < forms::tools().size(); ++t) {
+    const Tool& tool = *forms::tools()[t];
     Command& cmd = commands[t];
     cmd.tool = &tool;
-    const toolkit::WindowDef& window = windowOf(tool);
-    cmd.app = app.add_subcommand(std::string(tool.command), std::string(tool.summary) + ", as in the window \"" +
-                                                                std::string(window.caption) + "\"");
+    cmd.app = app.add_subcommand(std::string(tool.command), std::string(tool.summary));
     cmd.inputs.resize(tool.inputs.size());
-    for (std::size_t c = 0; c < tool.inputs.size(); ++c) {
-      const InputColumn& col = tool.inputs[c];
-      std::string help = roleOf(window, col.box);
-      if (auto start = tool.startText(col, calc::NumberLocale{})) help += " (default " + *start + ")";
-      cmd.inputOptions.push_back(cmd.app->add_option("--" + std::string(col.name), cmd.inputs[c], help));
+    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+      const Box& box = tool.inputs[i];
+      std::string help(box.role);
+      if (!box.unit.empty()) help += " [" + std::string(box.unit) + "]";
+      if (auto start = Tool::startText(box, calc::NumberLocale{})) help += " (default " + *start + ")";
+      cmd.app->add_option("--" + std::string(box.column), cmd.inputs[i], help);
     }
     if (tool.option) {
-      cmd.option = std::string(tool.option->first);
-      cmd.optionOption = cmd.app
-                             ->add_option("--" + std::string(tool.option->name), cmd.option,
-                                          std::string(tool.option->first) + " or " +
-                                              std::string(tool.option->second) + " (default " +
-                                              std::string(tool.option->first) + ")")
-                             ->check(CLI::IsMember({std::string(tool.option->first),
-                                                    std::string(tool.option->second)}));
+      const std::string selected(tool.option->selectedWord), other(tool.option->otherWord);
+      cmd.app->add_option("--" + std::string(tool.option->column), cmd.option,
+                          selected + " or " + other + " (default " + selected + ")")
+          ->transform(CLI::IsMember({selected, other}, CLI::ignore_case));
     }
-    cmd.formatOption = cmd.app->add_option("--format", cmd.format, "output: text (default), csv or json")
-                           ->check(CLI::IsMember({"text", "csv", "json"}));
-    cmd.csvOption = cmd.app->add_option("--csv", cmd.csv, "read the runs from a CSV file (- for standard input)");
-    cmd.app->add_option("--delimiter", cmd.delimiter, "CSV cell delimiter, one character (default ,)");
+    CLI::Option* format = cmd.app->add_option("--format", cmd.format, "output of one run: text (default), csv or json")
+                              ->check(CLI::IsMember({"text", "csv", "json"}));
+    cmd.csvOption = cmd.app->add_option(
+        "--csv", cmd.csv,
+        "run every row of a CSV log (- for standard input); the options above give an input the log lacks");
+    format->excludes(cmd.csvOption);
+    cmd.app->add_option("--delimiter", cmd.delimiter,
+                        "CSV cell delimiter (default: from the log's header line, comma, semicolon or tab)")
+        ->check(kOneCharacter);
+    cmd.app->add_option("--column", cmd.columns, "the log's own header for an input, e.g. et=\"ET (s)\"")
+        ->check(columnNaming(tool))
+        ->needs(cmd.csvOption);
     cmd.app->add_option("--locale", cmd.locale,
-                        "decimal separator of this locale (de_DE, system, ...; default C: a point)");
+                        "the decimal separator and signs of this locale (de_DE, system, ...; default C)");
+    cmd.app->add_option("--output", cmd.output, "write to this file, replaced only when the run is complete");
   }
 
   // CLI11 would only say that a tool is required; name the word it got.
-  if (argc > 1 && argv[1][0] != '-' && findTool(argv[1]) == nullptr) {
+  if (argc > 1 && argv[1][0] != '-' && forms::findTool(argv[1]) == nullptr) {
     std::string names;
-    for (const Tool& tool : tools()) names += (names.empty() ? "" : ", ") + std::string(tool.command);
-    std::fprintf(stderr, "%s: no tool \"%s\"; the tools are %s\nRun with --help for more information.\n",
-                 kProgram, argv[1], names.c_str());
+    for (const Tool* tool : forms::tools()) names += (names.empty() ? "" : ", ") + std::string(tool->command);
+    std::fprintf(stderr, "%s: no tool \"%s\"; the tools are %s\nRun with --help for more information.\n", kProgram,
+                 argv[1], names.c_str());
     return kCommandWrong;
   }
   try {
@@ -323,33 +310,26 @@ int run(int argc, char** argv) {
   }
 
   for (Command& cmd : commands) {
-    if (cmd.app->parsed() == false) continue;
-    if (cmd.delimiter.size() != 1 || cmd.delimiter == "\"" || cmd.delimiter == "\r" || cmd.delimiter == "\n") {
-      std::fprintf(stderr, "%s: --delimiter takes one character other than a quote or a line end\n", kProgram);
-      return kCommandWrong;
-    }
-    const std::optional<calc::NumberLocale> locale = numberLocaleNamed(cmd.locale);
+    if (!cmd.app->parsed()) continue;
+    const std::optional<calc::NumberLocale> locale = notation::numberLocaleNamed(cmd.locale);
     if (!locale) {
-      std::fprintf(stderr, "%s: --locale: no locale \"%s\" is installed\n", kProgram, cmd.locale.c_str());
+      say("--locale: no locale \"" + cmd.locale + "\" is known");
       return kCommandWrong;
     }
-    if (cmd.csvOption->count() > 0) {
-      std::vector<CLI::Option*> inputs = cmd.inputOptions;
-      if (cmd.optionOption != nullptr) inputs.push_back(cmd.optionOption);
-      for (CLI::Option* input : inputs) {
-        if (input->count() > 0) {
-          std::fprintf(stderr, "%s: --csv takes the inputs from its columns; %s is for a single run\n", kProgram,
-                       input->get_name().c_str());
-          return kCommandWrong;
-        }
-      }
-      if (cmd.formatOption->count() > 0 && cmd.format != "csv") {
-        std::fprintf(stderr, "%s: --csv writes CSV; --format %s is for a single run\n", kProgram, cmd.format.c_str());
+    try {
+      Output out(cmd.output);
+      const int status = cmd.csvOption->count() > 0 ? runBatch(cmd, *locale, out) : runOnce(cmd, *locale, out);
+      if (status == kCommandWrong) return status;
+      if (!out.commit()) {
+        say("cannot write " + (cmd.output.empty() ? std::string("the output") : cmd.output) + ": " +
+            std::strerror(errno));
         return kCommandWrong;
       }
-      return runBatch(cmd, *locale);
+      return status;
+    } catch (const std::runtime_error& e) {
+      say(e.what());
+      return kCommandWrong;
     }
-    return runOnce(cmd, *locale);
   }
   return kCommandWrong;
 }

@@ -1,24 +1,21 @@
 #include "forms/calculate.h"
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace milvane::forms {
 
-Outcome calculateFromWindow(const ToolTexts& tool, toolkit::Toolkit& toolkit, const toolkit::Window& window) {
-  std::array<std::string, 8> held;
-  std::array<std::string_view, 8> texts;
-  for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
-    held[i] = window.text(tool.inputs[i]);
-    texts[i] = held[i];
-  }
+Outcome calculateFromWindow(const Tool& tool, toolkit::Toolkit& toolkit, const toolkit::Window& window) {
+  std::vector<std::string> held;
+  for (const Box& box : tool.inputs) held.push_back(window.text(box.name));
+  const std::vector<std::string_view> texts(held.begin(), held.end());
   // Only the first option button is read; the other is its other half.
-  const bool firstOption = !tool.option.empty() && window.optionState(tool.option) == toolkit::kSelected;
-  return tool.calculate(std::span(texts.data(), tool.inputs.size()), firstOption, toolkit.numberLocale());
+  const bool optionSelected = tool.option && window.optionState(tool.option->name) == toolkit::kSelected;
+  return tool.calculate({texts, optionSelected}, toolkit.numberLocale());
 }
 
 void writeOutcome(toolkit::Toolkit& toolkit, toolkit::Window& window, const Outcome& outcome) {
-  for (const Outcome::Write& w : outcome.written()) window.setText(w.box, w.text);
+  for (const Outcome::Write& w : outcome.writes) window.setText(w.box->name, w.text);
   switch (outcome.message) {
     case Outcome::Message::None:
       break;
@@ -29,6 +26,12 @@ void writeOutcome(toolkit::Toolkit& toolkit, toolkit::Window& window, const Outc
       toolkit.messageBox(outcome.messageText, toolkit::MessageStyle::Exclamation);
       break;
   }
+}
+
+void setStartTexts(const Tool& tool, toolkit::Toolkit& toolkit, toolkit::Window& window) {
+  const calc::NumberLocale locale = toolkit.numberLocale();
+  for (const Box& box : tool.inputs)
+    if (const std::optional<std::string> text = Tool::startText(box, locale)) window.setText(box.name, *text);
 }
 
 }  // namespace milvane::forms

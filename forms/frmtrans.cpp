@@ -1,7 +1,9 @@
 #include "forms/frmtrans.h"
 
+#include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
+#include "forms/texts/converters.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -9,36 +11,30 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
+using namespace rpm_to_mph;
 
-constexpr Colour kResultBack = 0xE0E0E0;
 constexpr Colour kResultFore = 0xFF0000;
 
 constexpr ControlDef kControls[] = {
     frame("Frame1", "", {240, 720, 2535, 1575}).describedAs("Title"),
     label("Label1", "KV RPM to MPH", {480, 360, 1812, 972}).in("Frame1").withFont(18, FontStyle::BoldItalic),
-    label("Label2", "RPM", {3120, 960, 975, 375}).withFont(9.6f).naming("txtrpm1"),
-    textBox("txtrpm1", {4560, 840, 1455, 360}).withFont(9.6f)
-        .describedAs("Engine speed in revolutions per minute"),
-    label("Label3", "Tire Diameter (in.)", {3000, 1560, 1332, 612}).withFont(9.6f).naming("txttire1"),
-    textBox("txttire1", {4560, 1560, 1455, 360}).withFont(9.6f).describedAs("Tire diameter in inches"),
-    label("Label4", "Gear Ratio", {3000, 2400, 1332, 372}).withFont(9.6f).naming("txtgear1"),
-    textBox("txtgear1", {4560, 2280, 1455, 360}).withFont(9.6f)
-        .describedAs("Gear ratio, the transmission gear's ratio to one"),
-    label("Label5", "Final Drive Ratio", {3000, 3000, 1335, 615}).withFont(9.6f).naming("txtrp1"),
-    textBox("txtrp1", {4560, 3000, 1455, 360}).withFont(9.6f)
-        .describedAs("Final drive ratio, the axle's ratio to one"),
+    labelFor("Label2", kRpm, {3120, 960, 975, 375}).withFont(9.6f),
+    inputBox(kRpm, {4560, 840, 1455, 360}).withFont(9.6f),
+    labelFor("Label3", kTire, {3000, 1560, 1332, 612}).withFont(9.6f),
+    inputBox(kTire, {4560, 1560, 1455, 360}).withFont(9.6f),
+    labelFor("Label4", kGear, {3000, 2400, 1332, 372}).withFont(9.6f),
+    inputBox(kGear, {4560, 2280, 1455, 360}).withFont(9.6f),
+    labelFor("Label5", kFinalDrive, {3000, 3000, 1335, 615}).withFont(9.6f),
+    inputBox(kFinalDrive, {4560, 3000, 1455, 360}).withFont(9.6f),
     pushButton("cmdCalc", "Calculate", {600, 4200, 1935, 855})
         .withFont(9.6f)
         .describedAs("Road speed from engine speed"),
-    label("Label6", "MPH", {3240, 4560, 855, 495}).withFont(9.6f).naming("txtmph1"),
-    textBox("txtmph1", {4320, 4320, 1935, 615})
-        .withFont(18)
-        .withColours(kResultBack, kResultFore)
-        .describedAs("Result: road speed in miles per hour"),
+    labelFor("Label6", kMph, {3240, 4560, 855, 495}).withFont(9.6f),
+    resultBox(kMph, {4320, 4320, 1935, 615}, kResultFore).withFont(18),
 };
 
-constexpr std::string_view kFocusOrder[] = {"txtrpm1", "txttire1", "txtgear1",
-                                            "txtrp1",  "cmdCalc",  "txtmph1"};
+constexpr std::string_view kFocusOrder[] = {kRpm.name,        kTire.name, kGear.name,
+                                            kFinalDrive.name, "cmdCalc",  kMph.name};
 
 // Every box starts empty: Load only places the window.
 void frmtrans_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
@@ -46,7 +42,7 @@ void frmtrans_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
 // Road speed from engine speed. The result box is the only box written, and
 // only once everything has been read and computed, so a failure leaves it
 // as it was.
-void cmdCalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kRpmToMphTexts, tk, w)); }
+void cmdCalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kTool, tk, w)); }
 
 }  // namespace
 

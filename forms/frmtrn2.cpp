@@ -1,7 +1,9 @@
 #include "forms/frmtrn2.h"
 
+#include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
+#include "forms/texts/converters.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -9,34 +11,30 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
+using namespace mph_to_rpm;
 
-constexpr Colour kResultBack = 0xE0E0E0;
 constexpr Colour kResultFore = 0xFF0000;
 
 constexpr ControlDef kControls[] = {
     frame("Frame1", "", {240, 720, 2532, 1572}).describedAs("Title"),
     label("Label6", "KV MPH to RPM", {480, 360, 1812, 972}).in("Frame1").withFont(18, FontStyle::BoldItalic),
-    label("Label1", "MPH", {3360, 840, 732, 372}).withFont(9.6f).naming("txtmph"),
-    textBox("txtmph", {4560, 840, 1452, 360}).withFont(9.6f).describedAs("Road speed in miles per hour"),
-    label("Label2", "Tire Diameter (in.)", {3120, 1440, 1332, 612}).withFont(9.6f).naming("txttire"),
-    textBox("txttire", {4560, 1560, 1452, 360}).withFont(9.6f).describedAs("Tire diameter in inches"),
-    label("Label3", "Gear Ratio", {3120, 2400, 1212, 252}).withFont(9.6f).naming("txtgear"),
-    textBox("txtgear", {4560, 2280, 1452, 372}).withFont(9.6f)
-        .describedAs("Gear ratio, the transmission gear's ratio to one"),
-    label("Label4", "Final Drive Ratio", {3120, 3000, 1212, 492}).withFont(9.6f).naming("txtrp"),
-    textBox("txtrp", {4560, 3000, 1452, 372}).withFont(9.6f)
-        .describedAs("Final drive ratio, the axle's ratio to one"),
+    labelFor("Label1", kMph, {3360, 840, 732, 372}).withFont(9.6f),
+    inputBox(kMph, {4560, 840, 1452, 360}).withFont(9.6f),
+    labelFor("Label2", kTire, {3120, 1440, 1332, 612}).withFont(9.6f),
+    inputBox(kTire, {4560, 1560, 1452, 360}).withFont(9.6f),
+    labelFor("Label3", kGear, {3120, 2400, 1212, 252}).withFont(9.6f),
+    inputBox(kGear, {4560, 2280, 1452, 372}).withFont(9.6f),
+    labelFor("Label4", kFinalDrive, {3120, 3000, 1212, 492}).withFont(9.6f),
+    inputBox(kFinalDrive, {4560, 3000, 1452, 372}).withFont(9.6f),
     pushButton("cmdcalc", "Calculate", {600, 4200, 1812, 852})
         .withFont(9.6f)
         .describedAs("Engine speed from road speed"),
-    label("Label5", "RPM", {3240, 4440, 492, 372}).withFont(9.6f).naming("txtrpm"),
-    textBox("txtrpm", {4200, 4320, 2052, 612})
-        .withFont(18)
-        .withColours(kResultBack, kResultFore)
-        .describedAs("Result: engine speed in revolutions per minute"),
+    labelFor("Label5", kRpm, {3240, 4440, 492, 372}).withFont(9.6f),
+    resultBox(kRpm, {4200, 4320, 2052, 612}, kResultFore).withFont(18),
 };
 
-constexpr std::string_view kFocusOrder[] = {"txtmph", "txttire", "txtgear", "txtrp", "cmdcalc", "txtrpm"};
+constexpr std::string_view kFocusOrder[] = {kMph.name,         kTire.name, kGear.name,
+                                            kFinalDrive.name, "cmdcalc",  kRpm.name};
 
 // Every box starts empty: Load only places the window.
 void frmtrn2_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
@@ -44,7 +42,7 @@ void frmtrn2_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
 // Engine speed from road speed. The result box is the only box written, and
 // only once everything has been read and computed, so a failure leaves it
 // as it was.
-void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kMphToRpmTexts, tk, w)); }
+void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kTool, tk, w)); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_toolkit.h"
 
 #include "toolkit/qt/classic_frame.h"
+#include "notation/number_locale.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -620,11 +621,7 @@ std::string QtToolkit::applicationDirectory() const {
   return bin.absolutePath().toStdString();
 }
 
-calc::NumberLocale QtToolkit::numberLocale() const {
-  const QLocale locale;
-  return {locale.decimalPoint().toStdString(), locale.negativeSign().toStdString(),
-          locale.positiveSign().toStdString()};
-}
+calc::NumberLocale QtToolkit::numberLocale() const { return notation::numberLocale(QLocale()); }
 
 QMainWindow* QtToolkit::widget(std::string_view window) const {
   auto* w = dynamic_cast<QtWindow*>(loadedWindow(window));

@@ -1,0 +1,124 @@
+#include "cli/csv.h"
+
+#include <array>
+#include <new>
+
+namespace milvane::cli {
+namespace {
+
+// libcsv trims blanks around unquoted cells unless told that nothing is a
+// blank; here a cell is taken exactly as written.
+int noBlanks(unsigned char) { return 0; }
+
+bool needsQuotes(std::string_view text, char delimiter) {
+  if (text.empty()) return false;
+  if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
+  return text.find_first_of(std::array{delimiter, '"', '\r', '\n'}.data(), 0, 4) != std::string_view::npos;
+}
+
+}  // namespace
+
+CsvReader::CsvReader(char delimiter) {
+  if (csv_init(&parser_, 0) != 0) throw std::bad_alloc();
+  csv_set_delim(&parser_, static_cast<unsigned char>(delimiter));
+  csv_set_space_func(&parser_, noBlanks);
+}
+
+CsvReader::~CsvReader() { csv_free(&parser_); }
+
+// The records of the last call have been taken; the one being read, if
+// any, moves to the front.
+void CsvReader::dropComplete() {
+  if (complete_ == 0) return;
+  if (complete_ < records_.size()) std::swap(records_[0], records_[complete_]);
+  complete_ = 0;
+}
+
+void CsvReader::feed(std::string_view bytes) {
+  dropComplete();
+  if (failure_ == nullptr && !bytes.empty() &&
+      csv_parse(&parser_, bytes.data(), bytes.size(), onCell, onRecordEnd, this) != bytes.size() &&
+      failure_ == nullptr)
+    failure_ = std::make_exception_ptr(std::bad_alloc());  // libcsv's only failure outside strict mode
+  rethrow();
+}
+
+void CsvReader::finish() {
+  dropComplete();
+  if (failure_ == nullptr && csv_fini(&parser_, onCell, onRecordEnd, this) != 0 && failure_ == nullptr)
+    failure_ = std::make_exception_ptr(std::bad_alloc());
+  rethrow();
+}
+
+void CsvReader::rethrow() {
+  if (failure_ != nullptr) std::rethrow_exception(failure_);
+}
+
+void CsvReader::onCell(void* data, std::size_t size, void* self) {
+  static_cast<CsvReader*>(self)->cell(data == nullptr ? std::string_view() :
+                                                        std::string_view(static_cast<const char*>(data), size));
+}
+
+void CsvReader::onRecordEnd(int, void* self) { static_cast<CsvReader*>(self)->recordEnd(); }
+
+void CsvReader::cell(std::string_view text) {
+  if (failure_ != nullptr) return;
+  try {
+    if (records_.size() <= complete_) records_.resize(complete_ + 1);
+    Record& record = records_[complete_];
+    if (record.size() <= cells_) record.resize(cells_ + 1);
+    record[cells_].assign(text);
+    ++cells_;
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void CsvReader::recordEnd() {
+  if (failure_ != nullptr) return;
+  try {
+    if (records_.size() <= complete_) records_.resize(complete_ + 1);
+    records_[complete_].resize(cells_);
+    ++complete_;
+    cells_ = 0;
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+char detectDelimiter(std::string_view firstBytes) {
+  std::size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : firstBytes) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+void appendRow(std::string& out, std::span<const std::string_view> cells, char delimiter) {
+  bool first = true;
+  for (std::string_view text : cells) {
+    if (!first) out += delimiter;
+    first = false;
+    if (!needsQuotes(text, delimiter)) {
+      out += text;
+      continue;
+    }
+    out += '"';
+    for (char c : text) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  out += '\n';
+}
+
+}  // namespace milvane::cli

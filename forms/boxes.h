@@ -1,0 +1,29 @@
+#pragma once
+// Controls made from a tool's description: the label that names a box, an
+// input box and a result box take their names, captions and roles from it,
+// so a window and the command line can never name a box differently.
+
+#include "forms/texts/tool.h"
+#include "toolkit/definition.h"
+
+namespace milvane::forms {
+
+// The light grey of every result box.
+inline constexpr toolkit::Colour kResultBackground = 0xE0E0E0;
+
+constexpr toolkit::ControlDef labelFor(std::string_view label, const Box& box, toolkit::Rect rect) {
+  return toolkit::label(label, box.caption, rect).naming(box.name);
+}
+
+constexpr toolkit::ControlDef inputBox(const Box& box, toolkit::Rect rect) {
+  return toolkit::textBox(box.name, rect).describedAs(box.role);
+}
+
+// The system writes a result box and never reads it; the text colour is
+// fixed with the grey behind it (black unless given), so it reads in any theme.
+constexpr toolkit::ControlDef resultBox(const Box& box, toolkit::Rect rect,
+                                        toolkit::Colour text = toolkit::kToolkitColour) {
+  return toolkit::textBox(box.name, rect).withColours(kResultBackground, text).describedAs(box.role);
+}
+
+}  // namespace milvane::forms

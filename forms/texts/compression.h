@@ -1,0 +1,25 @@
+#pragma once
+// The compression ratio calculator, frmcr.
+
+#include "forms/texts/tool.h"
+
+namespace milvane::forms::compression {
+
+inline constexpr Box kBore{"txtbore1", "bore", "Bore ", "Cylinder bore, in the chosen units", ""};
+inline constexpr Box kStroke{"txtstroke1", "stroke", "Stroke", "Piston stroke, in the chosen units", ""};
+inline constexpr Box kChamber{"txtccv", "chamber", "Combustion Chamber Volume (cc)",
+                              "Combustion chamber volume in cc", "cc"};
+inline constexpr Box kGasket{"txthgv", "gasket", "Head Gasket Volume (cc)", "Head gasket volume in cc", "cc"};
+inline constexpr Box kDeck{"txtdhv", "deck", "Deck Height Volume (cc)", "Deck height volume in cc", "cc"};
+inline constexpr Box kInputs[] = {kBore, kStroke, kChamber, kGasket, kDeck};
+
+inline constexpr Box kRatio{"txtcr", "compression-ratio", "Compression        Ratio",
+                            "Result: compression ratio, to one", ""};
+inline constexpr Box kResults[] = {kRatio};
+
+// Millimetres, selected when the window opens, or inches.
+inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in"};
+
+extern const Tool kTool;
+
+}  // namespace milvane::forms::compression

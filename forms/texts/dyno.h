@@ -1,0 +1,35 @@
+#pragma once
+// The quarter-mile dyno, frmdyno: horsepower from one drag-strip run.
+
+#include "forms/texts/tool.h"
+
+namespace milvane::forms::dyno {
+
+inline constexpr Box kCarWeight{"txtcarwt", "car-weight", "Car Weight (lbs.)", "Car weight in pounds", "lb"};
+inline constexpr Box kPassengerWeight{"txtpasswt", "passenger-weight", "Passenger Weight (lbs.)",
+                                      "Weight of driver and passengers in pounds", "lb"};
+inline constexpr Box kEt{"txtet", "et", "Elapsed Time (ET sec.)", "Quarter-mile elapsed time in seconds", "s"};
+inline constexpr Box kSixtyFoot{"txt60ft", "sixty-foot", "60 ft. time (sec.)", "60-ft time in seconds", "s",
+                                singleStart(2.2)};
+inline constexpr Box kMph{"txtmph", "mph", "MPH", "Trap speed in miles per hour", "mph"};
+inline constexpr Box kTemperature{"txttemp", "temperature", "Temp (F.)", "Air temperature in degrees Fahrenheit",
+                                  "°F", wholeStart(75)};
+inline constexpr Box kPressure{"txtbar", "pressure", "Bar Pressure (in. Hg)",
+                               "Barometric pressure in inches of mercury", "inHg", singleStart(29.92)};
+// The required-field list.
+inline constexpr Box kInputs[] = {kCarWeight, kPassengerWeight, kEt, kSixtyFoot, kMph, kTemperature, kPressure};
+
+inline constexpr Box kEtHp{"txtethp", "et-hp", "ET HP", "Result: horsepower estimated from the elapsed time", "hp"};
+inline constexpr Box kMphHp{"txtmphhp", "mph-hp", "MPH HP", "Result: horsepower estimated from the trap speed",
+                            "hp"};
+inline constexpr Box kPowerToWeight{"txtwtpwr", "pwr-to-wt", "PWR to WT",
+                                    "Result: pounds of car weight per horsepower", "lb/hp"};
+inline constexpr Box kAverageHp{"txtavghp", "average-hp", "Average        HP", "Result: average horsepower", "hp"};
+inline constexpr Box kResults[] = {kEtHp, kMphHp, kPowerToWeight, kAverageHp};
+
+// Front Wheel, selected when the window opens, or Rear Wheel.
+inline constexpr OptionPair kDrive{"optfwd", "drive", "front", "rear"};
+
+extern const Tool kTool;
+
+}  // namespace milvane::forms::dyno

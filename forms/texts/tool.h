@@ -1,0 +1,170 @@
+#pragma once
+// One description of each tool, read by every front end: its input and
+// result boxes (the box in the window, the command line's option and CSV
+// column, the caption of the label that names it, what it holds with its
+// unit, the text it starts with), the option button pair it reads, its
+// required-field message, and its calculate handler at the level of texts.
+//
+// The window definitions take their box names, captions and roles from
+// here; the command line takes its options, columns and --help. A box is
+// always found by its name, never by its place in a table.
+//
+// The calculate handler follows the same pattern for every tool, in this
+// order: the required-field check over the inputs (a field is empty only
+// when it has no characters at all; a blank is text), the readings, the
+// arithmetic, the text forms. Any run-time error ends the run with the
+// bad-entry message; results produced before it stay produced, which
+// happens only in the displacement's inch branch (cubic inches written,
+// then the cc value overflows).
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/number.h"
+
+namespace milvane::forms {
+
+inline constexpr std::string_view kBadEntry = "Bad entry, recheck entries";
+
+// The text a window's Load handler puts into an input box: none, or a
+// constant in one of the two text forms, in the user's notation.
+struct StartText {
+  enum class Form { None, Whole, Single };
+  Form form = Form::None;
+  double value = 0;
+};
+constexpr StartText wholeStart(double value) { return {StartText::Form::Whole, value}; }
+constexpr StartText singleStart(double value) { return {StartText::Form::Single, value}; }
+
+// An input or a result box.
+struct Box {
+  std::string_view name;     // the text box in the window
+  std::string_view column;   // the command line's long option (inputs) and CSV column
+  std::string_view caption;  // the caption of the label that names the box in the window
+  std::string_view role;     // what the box holds: the tooltip, and the option's help
+  std::string_view unit;     // its unit, empty for a ratio or a count
+  StartText start{};
+};
+
+// The pair of option buttons a tool reads: only the first is read; its
+// other half is selected when it is not.
+struct OptionPair {
+  std::string_view name;          // the option button the calculation reads
+  std::string_view column;        // the command line's option and CSV column
+  std::string_view selectedWord;  // the word for it selected (as when the window opens)
+  std::string_view otherWord;     // the word for its other half selected
+};
+
+class Tool;
+
+// What a calculate handler has to go on: the field text of every input box,
+// in the order of the tool's inputs, and whether the option button it reads
+// is selected.
+struct Entries {
+  std::span<const std::string_view> texts;
+  bool optionSelected = true;
+};
+
+struct Outcome {
+  enum class Message { None, RequiredField, BadEntry };
+
+  struct Write {
+    const Box* box;
+    std::string text;
+  };
+  std::vector<Write> writes;  // in write order
+
+  Message message = Message::None;
+  std::string_view messageText;  // the tool's required-field message or kBadEntry
+  // The input the message is about: the first empty field, or the field
+  // whose text did not read as a number. Null when a step of the arithmetic
+  // failed.
+  const Box* field = nullptr;
+
+  // The dyno's count-up runs from 1 to this before the writes (0 or a
+  // negative average: none). It is the window's animation, not a result.
+  calc::Whole countUpTo = 0;
+
+  // The text written into a result box, or nullptr when it was not written.
+  const std::string* textOf(const Box& box) const;
+};
+
+// Reads a tool's field texts by box, noting which one is being read so
+// that a text that is no number can be named.
+class Readings {
+ public:
+  Readings(const Tool& tool, const Entries& entries, const calc::NumberLocale& locale, Outcome& out)
+      : tool_(tool), entries_(entries), locale_(locale), out_(out) {}
+  float single(const Box& box);
+  double dbl(const Box& box);
+  bool optionSelected() const { return entries_.optionSelected; }
+
+ private:
+  std::string_view textOf(const Box& box);
+  const Tool& tool_;
+  const Entries& entries_;
+  const calc::NumberLocale& locale_;
+  Outcome& out_;
+};
+
+// Forms result texts in the user's notation and records each write.
+class Writes {
+ public:
+  Writes(const calc::NumberLocale& locale, Outcome& out) : locale_(locale), out_(out) {}
+  void whole(const Box& box, calc::Whole value) { out_.writes.push_back({&box, calc::wholeText(value, locale_)}); }
+  void single(const Box& box, float value) { out_.writes.push_back({&box, calc::singleText(value, locale_)}); }
+
+ private:
+  const calc::NumberLocale& locale_;
+  Outcome& out_;
+};
+
+// A tool's calculation between the required-field check and the writes:
+// reads, computes and writes; a run-time error may leave it at any step.
+using Compute = void (*)(Readings& read, Writes& write, Outcome& out);
+
+// What describes a tool, apart from its handler.
+struct ToolDescription {
+  std::string_view window;   // the tool window
+  std::string_view command;  // the command line's subcommand
+  std::string_view summary;  // what it gives, for --help
+  // The required-field list: the input boxes in the order they are checked,
+  // and the message for an empty one.
+  std::span<const Box> inputs;
+  std::string_view requiredMessage;
+  std::optional<OptionPair> option;  // none for the converters
+  std::span<const Box> results;      // in the order of the window's layout
+};
+
+class Tool : public ToolDescription {
+ public:
+  constexpr Tool(const ToolDescription& description, Compute compute)
+      : ToolDescription(description), compute_(compute) {}
+
+  // The calculate handler: required-field check and bad-entry trap around
+  // the tool's own steps. Writes nothing anywhere; the outcome says what
+  // the window would write and show.
+  Outcome calculate(const Entries& entries, const calc::NumberLocale& locale) const;
+
+  // The text the window starts an input box with, in the user's notation,
+  // or nothing when it starts empty.
+  static std::optional<std::string> startText(const Box& box, const calc::NumberLocale& locale);
+
+  // The input or result box of that name; nullptr when the tool has none.
+  const Box* input(std::string_view name) const;
+  const Box* result(std::string_view name) const;
+  // The place of an input box in inputs (and so in Entries::texts).
+  std::size_t indexOf(const Box& input) const;
+
+ private:
+  Compute compute_;  // reached only through calculate, which holds the trap
+};
+
+// The five tools, in the project's order.
+std::span<const Tool* const> tools();
+const Tool* findTool(std::string_view command);
+
+}  // namespace milvane::forms
