@@ -157,6 +157,9 @@ void Batch::mapField(Field& field, std::optional<std::string_view> start) {
   } else if (start) {
     field.fixed = std::string(*start);
     field.origin = "column " + std::string(field.column);
+    if (noteObserver_)
+      noteObserver_(std::string(field.column) + ": no column in the log, every row takes " + field.fixed + " (give " +
+                    option + ", or name its column with --column " + std::string(field.column) + "=HEADER)");
   } else {
     throw CommandError("the header has no column for " + std::string(field.column) + ": name it with --column " +
                        std::string(field.column) + "=HEADER, or give " + option + " for every row");

@@ -85,6 +85,9 @@ class Batch {
 
   // Called with every row calculated, after it is written.
   void onRow(std::function<void(const BatchRow&)> observer) { observer_ = std::move(observer); }
+  // Told, as the header is read, what is worth the user's knowing: an input
+  // the log lacks that every row takes from the window's start text.
+  void onNote(std::function<void(std::string_view)> observer) { noteObserver_ = std::move(observer); }
   // The cell of the header that a name reads as (in the same way as an
   // input's column), or nothing. Known once the header is read.
   std::optional<std::size_t> headerCell(std::string_view name) const;
@@ -113,6 +116,7 @@ class Batch {
   std::string& out_;
   RowReport report_;
   std::function<void(const BatchRow&)> observer_;
+  std::function<void(std::string_view)> noteObserver_;
 
   std::string pending_;  // the start of the log, until its first line is whole
   std::unique_ptr<CsvReader> reader_;

@@ -197,6 +197,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
     say("row " + std::to_string(row) + (where.empty() ? "" : ", " + std::string(where)) + ": " +
         std::string(message));
   });
+  batch.onNote([](std::string_view note) { say("note: " + std::string(note)); });
   int status = kNoMessage;
   try {
     std::vector<char> block(64 * 1024);

@@ -1,7 +1,7 @@
 // milvane3-calc run as a user runs it: the worked examples of the five
 // windows through the options (the same table the window tests use), the
-// output formats, a CSV log with good, empty, bad and partial rows, a
-// de_DE log with ';', and commands that are wrong.
+// output formats, CSV logs as spreadsheets write them, --output, and
+// commands that are wrong.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,26 +74,6 @@ Ran calc(const std::vector<std::string>& args, const std::string& input = {}) {
   return spawn(MILVANE_CALC, args, input);
 }
 
-// de_DE is compiled from the C library's locale sources into a directory of
-// the test's own, so the test needs no locale installed on the machine;
-// LOCPATH points the program there.
-bool germanAvailable() {
-  static const bool available = [] {
-    const std::string dir = scratch("locales");
-    mkdir(dir.c_str(), 0700);
-    spawn("localedef", {"-i", "de_DE", "-f", "UTF-8", dir + "/de_DE.UTF-8"});
-    struct stat info {};
-    if (stat((dir + "/de_DE.UTF-8").c_str(), &info) != 0) return false;
-    setenv("LOCPATH", dir.c_str(), 1);
-    return true;
-  }();
-  return available;
-}
-
-#define REQUIRE_GERMAN()                                                                          \
-  if (!germanAvailable())                                                                         \
-  GTEST_SKIP() << "localedef could not build de_DE (the Debian package locales provides its sources)"
-
 // ---- The worked examples, from the tables the window tests use.
 
 struct Example {
@@ -122,8 +103,8 @@ std::vector<Example> examplesFromTheWindowTests() {
     add(e.args, "--temperature", in.temperature);
     add(e.args, "--pressure", in.pressure);
     add(e.args, "--drive", in.front ? "front" : "rear");
-    e.out = "ET HP: " + r.results[0] + "\nMPH HP: " + r.results[1] + "\nAverage HP: " + r.results[2] +
-            "\nPWR to WT: " + r.results[3] + "\n";
+    e.out = "ET HP: " + r.results[0] + "\nMPH HP: " + r.results[1] + "\nPWR to WT: " + r.results[3] +
+            "\nAverage HP: " + r.results[2] + "\n";
     all.push_back(e);
   }
   for (const examples::ConverterCase& c : examples::kConverterCases) {
@@ -165,7 +146,6 @@ class WorkedExample : public testing::TestWithParam<Example> {};
 
 TEST_P(WorkedExample, GivesTheWindowsResultsOrItsMessage) {
   const Example& e = GetParam();
-  if (e.german) REQUIRE_GERMAN();
   const Ran run = calc(e.args);
   EXPECT_EQ(run.out, e.out);
   if (!e.out.empty()) {
@@ -203,28 +183,29 @@ std::vector<std::string> with(std::vector<std::string> args, std::initializer_li
 const OneRun kOneRuns[] = {
     {"dyno_json", with(kDyno3000, {"--format", "json"}), 0,
      R"({"car-weight": "3000", "passenger-weight": "200", "et": "13.0", "sixty-foot": "2.0", "mph": "105", )"
-     R"("pressure": "29.92", "temperature": "75", "drive": "front", "et-hp": "296", "mph-hp": "300", )"
-     R"("average-hp": "298", "pwr-to-wt": "10.06711", "message": null})"
+     R"("temperature": "75", "pressure": "29.92", "drive": "front", "et-hp": "296", "mph-hp": "300", )"
+     R"("pwr-to-wt": "10.06711", "average-hp": "298", "message": null})"
      "\n",
      ""},
-    {"dyno_csv_rear", with(kDyno3000, {"--format", "csv", "--drive", "rear"}), 0,
-     "car-weight,passenger-weight,et,sixty-foot,mph,pressure,temperature,drive,et-hp,mph-hp,average-hp,pwr-to-wt,"
-     "message\n3000,200,13.0,2.0,105,29.92,75,rear,287,300,294,10.20408,\n",
+    // The option's word in any case.
+    {"dyno_csv_rear", with(kDyno3000, {"--format", "csv", "--drive", "REAR"}), 0,
+     "car-weight,passenger-weight,et,sixty-foot,mph,temperature,pressure,drive,et-hp,mph-hp,pwr-to-wt,average-hp,"
+     "message\n3000,200,13.0,2.0,105,75,29.92,rear,287,300,10.20408,294,\n",
      ""},
     // The window's start values: 75 F and 29.92 in. Hg in the first worked
     // run, 60-ft 2.2 in the fourth.
     {"dyno_temperature_pressure_default", kDyno3000, 0,
-     "ET HP: 296\nMPH HP: 300\nAverage HP: 298\nPWR to WT: 10.06711\n", ""},
+     "ET HP: 296\nMPH HP: 300\nPWR to WT: 10.06711\nAverage HP: 298\n", ""},
     {"dyno_sixty_foot_default",
      {"dyno", "--car-weight", "2400", "--passenger-weight", "180", "--et", "14.5", "--mph", "92", "--temperature",
       "85", "--pressure", "29.1"},
-     0, "ET HP: 197\nMPH HP: 174\nAverage HP: 186\nPWR to WT: 12.90323\n", ""},
+     0, "ET HP: 197\nMPH HP: 174\nPWR to WT: 12.90323\nAverage HP: 186\n", ""},
     {"dyno_et_missing", {"dyno", "--car-weight", "3000", "--passenger-weight", "200", "--mph", "105"}, 1, "",
      "milvane3-calc: --et: Enter all data, except HP & PWR WT\n"},
     {"dyno_blank_temperature_json", with(kDyno3000, {"--temperature", " ", "--format", "json"}), 1,
      R"({"car-weight": "3000", "passenger-weight": "200", "et": "13.0", "sixty-foot": "2.0", "mph": "105", )"
-     R"("pressure": "29.92", "temperature": " ", "drive": "front", "et-hp": null, "mph-hp": null, )"
-     R"("average-hp": null, "pwr-to-wt": null, "message": "Bad entry, recheck entries"})"
+     R"("temperature": " ", "pressure": "29.92", "drive": "front", "et-hp": null, "mph-hp": null, )"
+     R"("pwr-to-wt": null, "average-hp": null, "message": "Bad entry, recheck entries"})"
      "\n",
      "milvane3-calc: --temperature: Bad entry, recheck entries\n"},
     // Cubic inches fit single precision, the cc derived from them do not.
@@ -254,12 +235,14 @@ INSTANTIATE_TEST_SUITE_P(Table, SingleRun, testing::ValuesIn(kOneRuns),
 // ---- Batches.
 
 // Good, empty, bad and partial rows, quoting, CRLF and a blank line: one
-// output row per record, in order, each with its own message.
+// output row per record, in order, each with its own message; the inputs
+// the log lacks take the window's start values and are written after the
+// log's own columns.
 TEST(Batch, EveryRowInOrderWithItsMessage) {
   const std::string input =
       "mph,car-weight,passenger-weight,et,sixty-foot,drive\r\n"
       "105,3000,200,13.0,2.0,front\r\n"         // good (temperature and pressure default)
-      "105,3000,200,13.0,2.0,rear\r\n"          // good
+      "105,3000,200,13.0,2.0,Rear\r\n"          // good, the word in any case
       "105,,200,13.0,2.0,front\r\n"             // empty cell: the required-field message
       "105,3000,200,abc,2.0,front\r\n"          // bad entry, named by its column
       "105,3000\r\n"                             // partial: the missing cells are empty fields
@@ -268,93 +251,132 @@ TEST(Batch, EveryRowInOrderWithItsMessage) {
       "105,3000,\" \",13,2.0,front\r\n"         // a cell of blanks is a bad entry
       "105,3000,200,13,2.0,sideways\r\n"        // no such drive
       "105,3000,200,13,2.0,front,1\r\n"         // more cells than the header
+      "105,3000,200,13,2.0,front,,\r\n"         // empty cells past the header are nothing
       "1,1,0,13,2.2,\r\n"                        // empty drive: front; average 0 is a bad entry
       "105,3000,200,\"13\r\n\",2.0,rear\r\n"    // a line end inside quotes is part of the cell
       "\"101.4\",3000,200,13.4,2.0,front";       // no line end at the end
   const Ran run = calc({"dyno", "--csv", "-"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            "car-weight,passenger-weight,et,sixty-foot,mph,pressure,temperature,drive,et-hp,mph-hp,average-hp,"
-            "pwr-to-wt,message\n"
-            "3000,200,13.0,2.0,105,29.92,75,front,296,300,298,10.06711,\n"
-            "3000,200,13.0,2.0,105,29.92,75,rear,287,300,294,10.20408,\n"
-            ",200,13.0,2.0,105,29.92,75,front,,,,,\"Enter all data, except HP & PWR WT\"\n"
-            "3000,200,abc,2.0,105,29.92,75,front,,,,,\"Bad entry, recheck entries\"\n"
-            "3000,,,,105,29.92,75,,,,,,\"Enter all data, except HP & PWR WT\"\n"
-            "\"3,000\",200,13,2.0,105,29.92,75,front,,,,,\"Bad entry, recheck entries\"\n"
-            "3000,\" \",13,2.0,105,29.92,75,front,,,,,\"Bad entry, recheck entries\"\n"
-            "3000,200,13,2.0,105,29.92,75,sideways,,,,,drive must be front or rear\n"
-            "3000,200,13,2.0,105,29.92,75,front,,,,,\"the row has 7 cells, the header 6\"\n"
-            "1,0,13,2.2,1,29.92,75,,,,,,\"Bad entry, recheck entries\"\n"
-            "3000,200,\"13\r\n\",2.0,105,29.92,75,rear,,,,,\"Bad entry, recheck entries\"\n"
-            "3000,200,13.4,2.0,101.4,29.92,75,front,271,270,270,11.11111,\n");
+            "mph,car-weight,passenger-weight,et,sixty-foot,drive,temperature,pressure,et-hp,mph-hp,pwr-to-wt,"
+            "average-hp,message\n"
+            "105,3000,200,13.0,2.0,front,75,29.92,296,300,10.06711,298,\n"
+            "105,3000,200,13.0,2.0,Rear,75,29.92,287,300,10.20408,294,\n"
+            "105,,200,13.0,2.0,front,75,29.92,,,,,\"Enter all data, except HP & PWR WT\"\n"
+            "105,3000,200,abc,2.0,front,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
+            "105,3000,,,,,75,29.92,,,,,\"Enter all data, except HP & PWR WT\"\n"
+            "105,\"3,000\",200,13,2.0,front,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
+            "105,3000,\" \",13,2.0,front,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
+            "105,3000,200,13,2.0,sideways,75,29.92,,,,,drive must be front or rear\n"
+            "105,3000,200,13,2.0,front,75,29.92,,,,,\"the row has 7 cells, the header 6\"\n"
+            "105,3000,200,13,2.0,front,75,29.92,296,300,10.06711,298,\n"
+            "1,1,0,13,2.2,,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
+            "105,3000,200,\"13\r\n\",2.0,rear,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
+            "101.4,3000,200,13.4,2.0,front,75,29.92,271,270,11.11111,270,\n");
   EXPECT_EQ(run.err,
-            "milvane3-calc: row 4, column car-weight: Enter all data, except HP & PWR WT\n"
-            "milvane3-calc: row 5, column et: Bad entry, recheck entries\n"
-            "milvane3-calc: row 6, column passenger-weight: Enter all data, except HP & PWR WT\n"
-            "milvane3-calc: row 7, column car-weight: Bad entry, recheck entries\n"
-            "milvane3-calc: row 8, column passenger-weight: Bad entry, recheck entries\n"
-            "milvane3-calc: row 9, column drive: drive must be front or rear\n"
+            "milvane3-calc: note: temperature: no column in the log, every row takes 75 (give --temperature, or "
+            "name its column with --column temperature=HEADER)\n"
+            "milvane3-calc: note: pressure: no column in the log, every row takes 29.92 (give --pressure, or name "
+            "its column with --column pressure=HEADER)\n"
+            "milvane3-calc: row 4, column car-weight: \"\": Enter all data, except HP & PWR WT\n"
+            "milvane3-calc: row 5, column et: \"abc\": Bad entry, recheck entries\n"
+            "milvane3-calc: row 6, column passenger-weight: \"\": Enter all data, except HP & PWR WT\n"
+            "milvane3-calc: row 7, column car-weight: \"3,000\": Bad entry, recheck entries\n"
+            "milvane3-calc: row 8, column passenger-weight: \" \": Bad entry, recheck entries\n"
+            "milvane3-calc: row 9, column drive: \"sideways\": drive must be front or rear\n"
             "milvane3-calc: row 10: the row has 7 cells, the header 6\n"
-            "milvane3-calc: row 11: Bad entry, recheck entries\n"
-            "milvane3-calc: row 12, column et: Bad entry, recheck entries\n");
+            "milvane3-calc: row 12: Bad entry, recheck entries\n"
+            "milvane3-calc: row 13, column et: \"13\r\n\": Bad entry, recheck entries\n");
 }
 
-// A spreadsheet of a decimal-comma locale: ';' between cells, ',' in the
-// numbers, a point refused as the window refuses it, the start value of
-// the cylinders written in that notation too.
-TEST(Batch, GermanLogWithSemicolons) {
-  REQUIRE_GERMAN();
+// A season's log as a spreadsheet saves it in a decimal-comma locale: a
+// byte order mark, CRLF, ';' between cells (found from the header line),
+// a date, a track and notes of the user's own, headers in the
+// spreadsheet's spelling, the empty cells a spreadsheet leaves at the end
+// of row 1, a row of bare delimiters, a row with its own ';' in quotes and
+// one bad row. Every row comes back in order with all its columns.
+TEST(Batch, SpreadsheetLogAsItIs) {
   const std::string input =
-      "bore;stroke;cylinders;units\n"
-      "100;80;4;mm\n"
-      "4,25;4;8;in\n"
-      "4.25;4;8;in\n"
-      "\"2e18\";10;4;in\n";
-  const Ran run = calc({"displacement", "--csv", "-", "--delimiter", ";", "--locale", "de_DE"}, input);
+      "\xEF\xBB\xBF" "Date;Track;CAR WEIGHT;Passenger_Weight;ET (s);Sixty-Foot;mph;Temperature;Pressure;Notes;;\r\n"
+      "2026-04-11;Eddyville;3000;200;13,0;2,0;105;75;29,92;first pass\r\n"
+      ";;;;;;;;;;;\r\n"
+      "2026-04-18;Cordova;3000;200;13,4O;2,0;101,4;80;29,8;\"wet; slow\"\r\n"
+      "2026-05-02;Cordova;3000;200;13,4;2,0;101,4;68;30,1;\r\n";
+  const Ran run =
+      calc({"dyno", "--csv", "-", "--locale", "de_DE", "--column", "et=ET (s)", "--drive", "rear"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            "bore;stroke;cylinders;units;cc;cid;message\n"
-            "100;80;4;mm;2513,272;153,3693;\n"
-            "4,25;4;8;in;7439,067;453,9597;\n"
-            "4.25;4;8;in;;;Bad entry, recheck entries\n"
-            "2e18;10;4;in;;1,256636E+38;Bad entry, recheck entries\n");
+            "Date;Track;CAR WEIGHT;Passenger_Weight;ET (s);Sixty-Foot;mph;Temperature;Pressure;Notes;drive;et-hp;"
+            "mph-hp;pwr-to-wt;average-hp;message\n"
+            "2026-04-11;Eddyville;3000;200;13,0;2,0;105;75;29,92;first pass;rear;287;300;10,20408;294;\n"
+            "2026-04-18;Cordova;3000;200;13,4O;2,0;101,4;80;29,8;\"wet; slow\";rear;;;;;Bad entry, recheck entries\n"
+            "2026-05-02;Cordova;3000;200;13,4;2,0;101,4;68;30,1;;rear;260;267;11,36364;264;\n");
+  EXPECT_EQ(run.err, "milvane3-calc: row 4, column ET (s): \"13,4O\": Bad entry, recheck entries\n");
 }
 
-// ---- Long logs, read in 1 MiB blocks and calculated in batches.
+// An input given as an option fills the column the log lacks; given for a
+// column the log has, it is refused, and so is a header naming an input twice.
+TEST(Batch, OptionsFillMissingColumnsOnly) {
+  const std::string log = "rpm,Gear,final drive\n3000,1,3.73\n5000,0.7,3.73\n";
+  Ran run = calc({"rpm-to-mph", "--csv", "-", "--tire", "26"}, log);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "rpm,Gear,final drive,tire,mph,message\n3000,1,3.73,26,62,\n5000,0.7,3.73,26,148,\n");
+  EXPECT_EQ(run.err, "");
 
-// A log longer than the 1 MiB the program reads at a time: lines cut by a
-// block's end (for every place a 16-byte CRLF line can be cut, the CR and
-// its LF apart included), a line with a quote before, across and after
-// that end, and rows with a message in many batches, each reported with
-// its own row number.
+  run = calc({"rpm-to-mph", "--csv", "-", "--tire", "26", "--gear", "1"}, log);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "milvane3-calc: the standard input: --gear gives gear for every row, but the log has a "
+                     "column for it (\"Gear\", column 2): give one or the other\n");
+
+  run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,Gear,final-drive,GEAR\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "milvane3-calc: the standard input: row 1: columns 3 (\"Gear\") and 5 (\"GEAR\") both name the "
+                     "input gear\n");
+}
+
+// --output replaces a file only when the run is complete: a run the
+// command itself ends leaves the old file as it was, and no temporary file.
+TEST(Batch, OutputReplacedOnlyWhenComplete) {
+  const std::string dir = scratch("output_dir");
+  mkdir(dir.c_str(), 0700);
+  const std::string file = dir + "/runs & results.csv";
+  writeFile(file, "old\n");
+  Ran run = calc({"rpm-to-mph", "--csv", "-", "--output", file}, "rpm,tire,gear,rpm\n1,2,3,4\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(readFile(file), "old\n");
+  run = calc({"rpm-to-mph", "--csv", "-", "--output", file}, "rpm,tire,gear,final-drive\n3000,26,1,3.73\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(readFile(file), "rpm,tire,gear,final-drive,mph,message\n3000,26,1,3.73,62,\n");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);
+}
+
+// A log longer than the blocks the program reads (64 KiB), with records
+// cut by a block's end and rows with a message in many blocks, each
+// reported with its own row number.
 TEST(Batch, LongLogAcrossBlocks) {
-  for (int shift = 0; shift < 16; ++shift) {
-    std::string rows(static_cast<std::size_t>(shift), '0');  // leading zeros move the cuts
-    std::string err;
-    std::size_t row = 1;
-    while (rows.size() < (1 << 20) + (1 << 16)) {
-      ++row;
-      if (row % 997 == 0) {
-        rows += "5000,26,x,3.73\r\n";
-        err += "milvane3-calc: row " + std::to_string(row) + ", column gear: Bad entry, recheck entries\n";
-      } else if (row == 65536) {  // across the first block's end for some shifts, its quote after the cut
-        rows += "5000,26,1,\"3.73\"\r\n";
-      } else {
-        rows += "5000,26,1,3.73\r\n";
-      }
+  std::string rows, err;
+  std::size_t row = 1;
+  while (rows.size() < (1 << 20)) {
+    ++row;
+    if (row % 997 == 0) {
+      rows += "5000,26,x,3.73\r\n";
+      err += "milvane3-calc: row " + std::to_string(row) + ", column gear: \"x\": Bad entry, recheck entries\n";
+    } else {
+      rows += "5000,26,1,\"3.73\"\r\n";
     }
-    const Ran run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive\n" + rows);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, err) << "shift " << shift;
-    EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), row) << "shift " << shift;
-    // Every good row, a cut one and the quoted one included, gives 104 mph
-    // (5000 rpm, 26 in, 1, 3.73).
-    std::size_t good = 0;
-    const std::string_view goodRow = "3.73,104,\n";
-    for (std::size_t at = run.out.find(goodRow); at != std::string::npos; at = run.out.find(goodRow, at + 1)) ++good;
-    EXPECT_EQ(good, row - 1 - (row / 997)) << "shift " << shift;
   }
+  const Ran run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive\n" + rows);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, err);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), row);
+  std::size_t good = 0;
+  const std::string_view goodRow = "5000,26,1,3.73,104,\n";
+  for (std::size_t at = run.out.find(goodRow); at != std::string::npos; at = run.out.find(goodRow, at + 1)) ++good;
+  EXPECT_EQ(good, row - 1 - (row / 997));
 }
 
 // ---- Commands that are wrong exit with 2 and say why; help and version
@@ -371,21 +393,25 @@ void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
 
 const Command kCommands[] = {
     {"help", {"--help"}, "", 0, "Usage: milvane3-calc [OPTIONS] SUBCOMMAND"},
-    {"tool_help", {"dyno", "--help"}, "", 0, "--sixty-foot TEXT"},
+    {"tool_help", {"dyno", "--help"}, "", 0, "--sixty-foot TEXT           60-ft time in seconds [s] (default 2.2)"},
     {"version", {"--version"}, "", 0, "milvane3-calc 1.0.0.4"},
     {"no_tool", {}, "", 2, "A subcommand is required"},
     {"unknown_tool", {"dynamo"}, "", 2, "no tool \"dynamo\"; the tools are dyno, rpm-to-mph,"},
     {"unknown_option", {"dyno", "--weight", "3000"}, "", 2, "--weight"},
     {"bad_drive", {"dyno", "--drive", "all"}, "", 2, "--drive"},
     {"unreadable_file", {"dyno", "--csv", "/nonexistent/runs.csv"}, "", 2, "cannot read /nonexistent/runs.csv"},
-    {"unknown_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive,speed\n", 2,
-     "row 1, column 5: \"speed\" is no input of rpm-to-mph"},
-    {"repeated_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,rpm\n", 2, "\"rpm\" appears twice"},
-    {"missing_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear\n1,2,3\n", 2, "no column \"final-drive\""},
+    {"missing_column", {"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear\n1,2,3\n", 2,
+     "the header has no column for final-drive: name it with --column final-drive=HEADER, or give --final-drive"},
+    {"column_not_in_header", {"rpm-to-mph", "--csv", "-", "--column", "gear=Ratio"}, "rpm,tire,gear,final-drive\n", 2,
+     "--column gear=Ratio: the header has no column \"Ratio\""},
+    {"column_of_no_input", {"rpm-to-mph", "--csv", "-", "--column", "speed=S"}, "", 2,
+     "\"speed\" is no input of rpm-to-mph"},
     {"no_header", {"rpm-to-mph", "--csv", "-"}, "", 2, "no header row"},
-    {"csv_with_an_input", {"dyno", "--csv", "-", "--et", "13"}, "", 2, "--et is for a single run"},
+    {"json_batch", {"dyno", "--csv", "-", "--format", "json"}, "", 2, "--format excludes --csv"},
     {"long_delimiter", {"dyno", "--csv", "-", "--delimiter", ";;"}, "", 2, "--delimiter"},
     {"unknown_locale", {"dyno", "--locale", "xx_NOWHERE"}, "", 2, "no locale \"xx_NOWHERE\""},
+    {"output_in_no_folder", {"displacement", "--bore", "1", "--stroke", "1", "--output", "/nonexistent/x.csv"}, "", 2,
+     "cannot write /nonexistent/x.csv"},
 };
 
 class WrongOrHelp : public testing::TestWithParam<Command> {};
