@@ -1,11 +1,23 @@
 #pragma once
 // What the tests of the Qt binding share: texts from definitions as QString,
-// and readable names for texts and forms in test output.
+// readable names for texts and forms in test output, and the fixture that
+// starts the whole program.
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <string_view>
 
+#include "app/project.h"
+#include "toolkit/qt/qt_toolkit.h"
 #include "toolkit/toolkit.h"
 
 inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -15,3 +27,50 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace milvane::toolkit {
 inline void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
 }  // namespace milvane::toolkit
+
+namespace milvane {
+
+// The whole program on the Qt binding, started afresh for each test: every
+// message box is answered at once and its text kept in messages, so an
+// unexpected box fails a test instead of hanging it.
+class QtProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    tk.answerMessageBox = [this](QMessageBox& box) { messages << box.text(); };
+    tk.start(app::projectRecord());
+  }
+  void TearDown() override {
+    if (!tk.ended()) tk.end();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  template <typename T>
+  T* find(std::string_view window, std::string_view name) const {
+    QMainWindow* w = tk.widget(window);
+    return w == nullptr ? nullptr : w->findChild<T*>(qs(name));
+  }
+  // Opens a tool window with its button on the menu window.
+  QMainWindow* open(std::string_view button, std::string_view window) {
+    find<QPushButton>("frmchoice", button)->click();
+    return tk.widget(window);
+  }
+  // Replaces a box's text as a user would: clear it, then type key by key.
+  void type(std::string_view window, std::string_view box, const QString& text) {
+    QLineEdit* edit = find<QLineEdit>(window, box);
+    ASSERT_NE(edit, nullptr) << box;
+    edit->clear();
+    for (QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+    ASSERT_EQ(edit->text(), text);
+  }
+  QString text(std::string_view window, std::string_view box) const { return find<QLineEdit>(window, box)->text(); }
+  void click(std::string_view window, std::string_view button) { find<QPushButton>(window, button)->click(); }
+
+  toolkit::QtToolkit tk{*qApp};
+  QStringList messages;
+};
+
+}  // namespace milvane

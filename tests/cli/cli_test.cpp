@@ -3,75 +3,29 @@
 // output formats, CSV logs as spreadsheets write them, --output, and
 // commands that are wrong.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/forms/worked_examples.h"
-
-extern char** environ;
+#include "tests/run_program.h"
 
 namespace milvane {
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing_support::Ran;
+using testing_support::readFile;
+using testing_support::writeFile;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string scratch(const char* name) { return testing::TempDir() + "milvane3_calc_" + name; }
-
-// Runs a program with the given standard input; returns its exit status
-// and what it wrote.
-Ran spawn(const std::string& program, const std::vector<std::string>& args, const std::string& input = {}) {
-  const std::string in = scratch("stdin"), out = scratch("stdout"), err = scratch("stderr");
-  writeFile(in, input);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  Ran run;
-  if (posix_spawnp(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&files);
-  run.out = readFile(out);
-  run.err = readFile(err);
-  return run;
-}
+std::string scratch(const char* name) { return testing_support::scratch(name); }
 
 Ran calc(const std::vector<std::string>& args, const std::string& input = {}) {
-  return spawn(MILVANE_CALC, args, input);
+  return testing_support::runProgram(MILVANE_CALC, args, input);
 }
 
 // ---- The worked examples, from the tables the window tests use.
