@@ -17,8 +17,12 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "chart/chart.h"
 #include "cli/csv.h"
+#include "cli/gear_chart.h"
 #include "cli/output.h"
+#include "cli/season_chart.h"
+#include "forms/texts/converters.h"
 #include "forms/texts/tool.h"
 #include "notation/number_locale.h"
 
@@ -39,22 +43,6 @@ constexpr int kCommandWrong = 2;
 constexpr const char* kProgram = "milvane3-calc";
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
-
-// A box's caption on the command line: the caption of the label that names
-// it in the window, runs of blanks taken as one ("Average        HP" reads
-// "Average HP").
-std::string captionOf(const Box& box) {
-  std::string out;
-  for (char c : box.caption) {
-    if (c != ' ') {
-      out += c;
-    } else if (!out.empty() && out.back() != ' ') {
-      out += ' ';
-    }
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
 
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
@@ -91,7 +79,21 @@ struct Command {
   std::vector<std::string> columns;  // --column INPUT=HEADER
   std::string locale = "C";
   std::string output;
+  std::string chart;  // the dyno's season chart
+  std::string label;  // the log's column that labels each run on it
 };
+
+// Takes a file name ending in .svg or .png.
+const CLI::Validator kChartFile(
+    [](std::string& path) -> std::string {
+      if (chart::formatOf(path)) return {};
+      return "draws an SVG or PNG file: give a name ending in .svg or .png";
+    },
+    "FILE.svg|FILE.png");
+
+void writeChart(const chart::Chart& picture, const std::string& path) {
+  chart::write(picture, path, *chart::formatOf(path));
+}
 
 // One run from the options: every input box an option fills, the others
 // their start text or empty, as in a window where nothing was typed.
@@ -108,7 +110,7 @@ int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   std::string text;
   if (cmd.format == "text") {
     for (const Box& box : tool.results)
-      if (const std::string* result = outcome.textOf(box)) text += captionOf(box) + ": " + *result + "\n";
+      if (const std::string* result = outcome.textOf(box)) text += forms::captionOnOneLine(box) + ": " + *result + "\n";
   } else if (cmd.format == "csv") {
     std::vector<std::string_view> header, row;
     for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
@@ -198,6 +200,20 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
         std::string(message));
   });
   batch.onNote([](std::string_view note) { say("note: " + std::string(note)); });
+  std::optional<SeasonChart> season;
+  if (!cmd.chart.empty()) {
+    batch.onRow([&](const BatchRow& row) {
+      if (!season) {
+        std::optional<std::size_t> labelCell;
+        if (!cmd.label.empty()) {
+          labelCell = batch.headerCell(cmd.label);
+          if (!labelCell) throw CommandError("--x " + cmd.label + ": the header has no such column");
+        }
+        season.emplace(labelCell, locale);
+      }
+      season->add(row);
+    });
+  }
   int status = kNoMessage;
   try {
     std::vector<char> block(64 * 1024);
@@ -215,6 +231,12 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
       batch.finish();
       out.write(rows);
       if (batch.rowsWithMessage() > 0) status = kSomeMessage;
+      if (!cmd.chart.empty()) {
+        if (!season) season.emplace(std::nullopt, locale);  // a log without runs: an empty chart
+        writeChart(season->chart("Horsepower run by run: " + (fromStdin ? std::string("standard input") : cmd.csv),
+                                 cmd.label.empty() ? "Run (row of the log)" : "Run (" + cmd.label + ")"),
+                   cmd.chart);
+      }
     }
   } catch (const CommandError& e) {
     say(inputName + ": " + e.what());
@@ -222,6 +244,109 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
   }
   if (!fromStdin) std::fclose(in);
   return status;
+}
+
+// The gear chart's options as parsed.
+struct GearChartCommand {
+  CLI::App* app = nullptr;
+  GearChartEntries entries;
+  std::vector<std::string> gears;
+  std::optional<std::string> redline;
+  std::string format = "text";
+  std::string chart;
+  std::string locale = "C";
+  std::string output;
+};
+
+// The gears as given: each value, and in a notation whose decimal mark is
+// not a comma, each comma-separated item of it.
+std::vector<std::string> gearList(const std::vector<std::string>& given, const calc::NumberLocale& locale) {
+  std::vector<std::string> gears;
+  for (const std::string& value : given) {
+    if (locale.decimal == ",") {
+      gears.push_back(value);
+      continue;
+    }
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+      gears.push_back(value.substr(start, comma - start));
+    gears.push_back(value.substr(start));
+  }
+  return gears;
+}
+
+int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output& out) {
+  cmd.entries.gears = gearList(cmd.gears, locale);
+  cmd.entries.redline = cmd.redline;
+  const GearTable table = gearTable(cmd.entries, locale);
+  std::string text;
+  if (cmd.format == "text") {
+    std::vector<std::vector<std::string>> cells{{"Gear", "Ratio", "MPH at " + cmd.entries.shiftRpm + " rpm",
+                                                 "RPM in next gear", "Drop"}};
+    for (std::size_t g = 0; g < table.rows.size(); ++g) {
+      const GearRow& r = table.rows[g];
+      cells.push_back({gearName(g), r.ratio, r.mph, r.nextRpm, r.drop});
+    }
+    // Columns as wide as their widest text, counted in characters.
+    std::vector<std::size_t> widths(5, 0);
+    const auto length = [](const std::string& t) {
+      std::size_t n = 0;
+      for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+      return n;
+    };
+    for (const auto& row : cells)
+      for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], length(row[c]));
+    for (const auto& row : cells) {
+      std::string line;
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        line += row[c];
+        if (c + 1 < row.size()) line += std::string(widths[c] - length(row[c]) + 2, ' ');
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      text += line + "\n";
+    }
+  } else if (cmd.format == "csv") {
+    appendRow(text, std::vector<std::string_view>{"gear", "ratio", "mph", "next-gear-rpm", "drop"}, ',');
+    for (std::size_t g = 0; g < table.rows.size(); ++g) {
+      const GearRow& r = table.rows[g];
+      const std::string name = gearName(g);
+      appendRow(text, std::vector<std::string_view>{name, r.ratio, r.mph, r.nextRpm, r.drop}, ',');
+    }
+  } else {
+    text = "{\"gears\": [";
+    for (std::size_t g = 0; g < table.rows.size(); ++g) {
+      const GearRow& r = table.rows[g];
+      text += g == 0 ? "{" : ", {";
+      const std::pair<const char*, const std::string*> fields[] = {
+          {"ratio", &r.ratio}, {"mph", &r.mph}, {"next-gear-rpm", &r.nextRpm}, {"drop", &r.drop}};
+      text += "\"gear\": " + std::to_string(g + 1);
+      for (const auto& [name, value] : fields) {
+        text += ", ";
+        appendJsonString(text, name);
+        text += ": ";
+        if (value->empty()) {
+          text += "null";
+        } else {
+          appendJsonString(text, *value);
+        }
+      }
+      text += "}";
+    }
+    text += "], \"message\": ";
+    if (table.message.empty()) {
+      text += "null";
+    } else {
+      appendJsonString(text, table.message);
+    }
+    text += "}\n";
+  }
+  out.write(text);
+  if (!table.message.empty()) {
+    say(table.where + ": " + table.message);
+    return kSomeMessage;
+  }
+  if (!cmd.chart.empty()) writeChart(gearChart(cmd.entries, table, locale), cmd.chart);
+  return kNoMessage;
 }
 
 // Takes "INPUT=HEADER" for an input of the tool.
@@ -291,12 +416,45 @@ int run(int argc, char** argv) {
     cmd.app->add_option("--locale", cmd.locale,
                         "the decimal separator and signs of this locale (de_DE, system, ...; default C)");
     cmd.app->add_option("--output", cmd.output, "write to this file, replaced only when the run is complete");
+    if (tool.command == "dyno") {
+      CLI::Option* chartOption =
+          cmd.app->add_option("--chart", cmd.chart, "draw the log's horsepower run by run into this SVG or PNG file")
+              ->check(kChartFile)
+              ->needs(cmd.csvOption);
+      cmd.app->add_option("--x", cmd.label, "the log's column that labels each run on the chart (default: row number)")
+          ->needs(chartOption);
+    }
+  }
+
+  GearChartCommand gear;
+  {
+    namespace to_mph = forms::rpm_to_mph;
+    gear.app = app.add_subcommand("gear-chart",
+                                  "Road speed at the shift speed in every gear and the engine speed it drops to in "
+                                  "the next, as the two speed converters give them");
+    gear.app->add_option("--tire", gear.entries.tire, std::string(to_mph::kTire.role) + " [" + std::string(to_mph::kTire.unit) + "]")->required();
+    gear.app->add_option("--final-drive", gear.entries.finalDrive, std::string(to_mph::kFinalDrive.role))
+        ->required();
+    gear.app
+        ->add_option("--gears", gear.gears,
+                     "the gear ratios, first gear first: 3.45,1.94,1.29 (with a decimal comma: 3,45 1,94 1,29)")
+        ->required()
+        ->expected(1, -1);
+    gear.app->add_option("--shift-rpm", gear.entries.shiftRpm, "the engine speed of every shift [rpm]")->required();
+    gear.app->add_option("--redline", gear.redline, "marked on the chart, and the top of its axis [rpm]");
+    gear.app->add_option("--format", gear.format, "output: text (default), csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+    gear.app->add_option("--chart", gear.chart, "draw the gear chart into this SVG or PNG file")->check(kChartFile);
+    gear.app->add_option("--locale", gear.locale,
+                         "the decimal separator and signs of this locale (de_DE, system, ...; default C)");
+    gear.app->add_option("--output", gear.output, "write the table to this file, replaced only when complete");
   }
 
   // CLI11 would only say that a tool is required; name the word it got.
-  if (argc > 1 && argv[1][0] != '-' && forms::findTool(argv[1]) == nullptr) {
+  if (argc > 1 && argv[1][0] != '-' && forms::findTool(argv[1]) == nullptr && std::string_view(argv[1]) != "gear-chart") {
     std::string names;
     for (const Tool* tool : forms::tools()) names += (names.empty() ? "" : ", ") + std::string(tool->command);
+    names += ", gear-chart";
     std::fprintf(stderr, "%s: no tool \"%s\"; the tools are %s\nRun with --help for more information.\n", kProgram,
                  argv[1], names.c_str());
     return kCommandWrong;
@@ -310,6 +468,26 @@ int run(int argc, char** argv) {
     return kCommandWrong;
   }
 
+  if (gear.app->parsed()) {
+    const std::optional<calc::NumberLocale> locale = notation::numberLocaleNamed(gear.locale);
+    if (!locale) {
+      say("--locale: no locale \"" + gear.locale + "\" is known");
+      return kCommandWrong;
+    }
+    try {
+      Output out(gear.output);
+      const int status = runGearChart(gear, *locale, out);
+      if (!out.commit()) {
+        say("cannot write " + (gear.output.empty() ? std::string("the output") : gear.output) + ": " +
+            std::strerror(errno));
+        return kCommandWrong;
+      }
+      return status;
+    } catch (const std::runtime_error& e) {
+      say(e.what());
+      return kCommandWrong;
+    }
+  }
   for (Command& cmd : commands) {
     if (!cmd.app->parsed()) continue;
     const std::optional<calc::NumberLocale> locale = notation::numberLocaleNamed(cmd.locale);

@@ -5,6 +5,19 @@
 
 namespace milvane::forms {
 
+std::string captionOnOneLine(const Box& box) {
+  std::string out;
+  for (char c : box.caption) {
+    if (c != ' ') {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 const std::string* Outcome::textOf(const Box& box) const {
   for (const Write& w : writes)
     if (w.box->name == box.name) return &w.text;

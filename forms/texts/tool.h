@@ -49,6 +49,10 @@ struct Box {
   StartText start{};
 };
 
+// A box's caption on one line, runs of blanks taken as one ("Average
+// HP" for the label that spreads over two lines in the window).
+std::string captionOnOneLine(const Box& box);
+
 // The pair of option buttons a tool reads: only the first is read; its
 // other half is selected when it is not.
 struct OptionPair {

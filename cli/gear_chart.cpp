@@ -1,0 +1,108 @@
+#include "cli/gear_chart.h"
+
+#include <string_view>
+
+#include "forms/texts/converters.h"
+
+namespace milvane::cli {
+namespace {
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Where an entry of a converter came from, for a message about it.
+std::string optionOf(const forms::Box& box, const GearChartEntries& entries, std::size_t gear) {
+  const std::string_view column = box.column;
+  if (column == "rpm") return "--shift-rpm: " + quoted(entries.shiftRpm);
+  if (column == "tire") return "--tire: " + quoted(entries.tire);
+  if (column == "final-drive") return "--final-drive: " + quoted(entries.finalDrive);
+  if (column == "gear") return "--gears: " + quoted(entries.gears[gear]);
+  return "gear " + std::to_string(gear + 1);
+}
+
+bool failed(const forms::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, GearTable& table) {
+  if (outcome.message == forms::Outcome::Message::None) return false;
+  table.message = outcome.messageText;
+  table.where = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : gearName(gear) + " gear";
+  return true;
+}
+
+}  // namespace
+
+std::string gearName(std::size_t gear) {
+  const std::size_t n = gear + 1;
+  const char* suffix = "th";
+  if (n % 100 < 11 || n % 100 > 13) {
+    if (n % 10 == 1) suffix = "st";
+    if (n % 10 == 2) suffix = "nd";
+    if (n % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(n) + suffix;
+}
+
+GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale) {
+  namespace to_mph = forms::rpm_to_mph;
+  namespace to_rpm = forms::mph_to_rpm;
+  GearTable table;
+  for (std::size_t g = 0; g < entries.gears.size(); ++g) {
+    // The texts in the order of each converter's boxes.
+    const std::string_view atShift[] = {entries.shiftRpm, entries.tire, entries.gears[g], entries.finalDrive};
+    const forms::Outcome speed = to_mph::kTool.calculate({atShift}, locale);
+    if (failed(speed, entries, g, table)) return table;
+    GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}};
+    if (g + 1 < entries.gears.size()) {
+      const std::string_view inNext[] = {row.mph, entries.tire, entries.gears[g + 1], entries.finalDrive};
+      const forms::Outcome next = to_rpm::kTool.calculate({inNext}, locale);
+      if (failed(next, entries, g + 1, table)) return table;
+      row.nextRpm = *next.textOf(to_rpm::kRpm);
+      try {
+        const float shift = calc::readSingle(entries.shiftRpm, locale);
+        row.drop = calc::singleText(calc::sub<float>(shift, calc::readSingle(row.nextRpm, locale)), locale);
+      } catch (const calc::RuntimeError&) {
+        table.message = forms::kBadEntry;
+        table.where = gearName(g) + " gear";
+        return table;
+      }
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale) {
+  namespace to_mph = forms::rpm_to_mph;
+  const auto value = [&locale](const std::string& text) { return calc::readDouble(text, locale); };
+  const double shift = calc::readSingle(entries.shiftRpm, locale);
+  chart::Chart c;
+  std::string gears;
+  for (const std::string& g : entries.gears) gears += (gears.empty() ? "" : ", ") + g;
+  c.title = "Gear chart: tire " + entries.tire + " " + std::string(to_mph::kTire.unit) + ", final drive " +
+            entries.finalDrive + ", gears " + gears + ", shift at " + entries.shiftRpm + " " +
+            std::string(to_mph::kRpm.unit);
+  c.xTitle = "Road speed (" + std::string(to_mph::kMph.unit) + ")";
+  c.yTitle = "Engine speed (" + std::string(to_mph::kRpm.unit) + ")";
+  c.legend = false;
+  for (std::size_t g = 0; g < table.rows.size(); ++g) {
+    const GearRow& row = table.rows[g];
+    const double mph = value(row.mph);
+    chart::Line line;
+    line.label = gearName(g) + " " + row.ratio;
+    line.points = {chart::Point{0, 0}, chart::Point{mph, shift}};
+    c.lines.push_back(std::move(line));
+    if (!row.nextRpm.empty()) {
+      chart::Line drop;
+      drop.points = {chart::Point{mph, shift}, chart::Point{mph, value(row.nextRpm)}};
+      drop.dash = chart::Dash::Dotted;
+      drop.light = true;
+      c.lines.push_back(std::move(drop));
+    }
+  }
+  c.marks.push_back({shift, "Shift " + entries.shiftRpm + " " + std::string(to_mph::kRpm.unit)});
+  if (entries.redline) {
+    const double redline = calc::readSingle(*entries.redline, locale);
+    c.marks.push_back({redline, "Redline " + *entries.redline + " " + std::string(to_mph::kRpm.unit)});
+    c.yMax = redline;
+  }
+  return c;
+}
+
+}  // namespace milvane::cli

@@ -1,0 +1,53 @@
+#pragma once
+// The gear chart: engine speed against road speed in every gear, from rest
+// to the shift speed, with the drop at each shift. Every figure is one the
+// speed converter windows give for the same entries: the road speed at the
+// shift speed by the RPM-to-MPH handler, the next gear's engine speed by
+// the MPH-to-RPM handler on that road speed's text, as a user would type it
+// across from one window to the other.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/number.h"
+#include "chart/chart.h"
+
+namespace milvane::cli {
+
+// The entries as typed, in the user's notation.
+struct GearChartEntries {
+  std::string tire;
+  std::string finalDrive;
+  std::vector<std::string> gears;  // first gear first
+  std::string shiftRpm;
+  std::optional<std::string> redline;
+};
+
+struct GearRow {
+  std::string ratio;  // as typed
+  std::string mph;    // the road speed at the shift speed
+  // In the next gear at that road speed, and the drop from the shift speed
+  // to it; empty in the top gear.
+  std::string nextRpm;
+  std::string drop;
+};
+
+struct GearTable {
+  std::vector<GearRow> rows;  // every gear, or those before a message
+  // The windows' message, empty when there is none, and the option it is
+  // about ("--gears: \"x\"") when a text did not read.
+  std::string message;
+  std::string where;
+};
+
+GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
+
+// The picture of a complete table: a line per gear from rest to its shift
+// point, the drop at each shift, the shift speed (and redline) marked.
+chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale);
+
+// "1st", "2nd", "3rd", "4th", ...
+std::string gearName(std::size_t gear);
+
+}  // namespace milvane::cli
