@@ -81,20 +81,20 @@ chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, 
   c.xTitle = "Road speed (" + std::string(to_mph::kMph.unit) + ")";
   c.yTitle = "Engine speed (" + std::string(to_mph::kRpm.unit) + ")";
   c.legend = false;
+  // A line per gear, then the drops at the shifts as light guides.
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
-    const GearRow& row = table.rows[g];
-    const double mph = value(row.mph);
     chart::Line line;
-    line.label = gearName(g) + " " + row.ratio;
-    line.points = {chart::Point{0, 0}, chart::Point{mph, shift}};
+    line.label = gearName(g) + " " + table.rows[g].ratio;
+    line.points = {chart::Point{0, 0}, chart::Point{value(table.rows[g].mph), shift}};
     c.lines.push_back(std::move(line));
-    if (!row.nextRpm.empty()) {
-      chart::Line drop;
-      drop.points = {chart::Point{mph, shift}, chart::Point{mph, value(row.nextRpm)}};
-      drop.dash = chart::Dash::Dotted;
-      drop.light = true;
-      c.lines.push_back(std::move(drop));
-    }
+  }
+  for (const GearRow& row : table.rows) {
+    if (row.nextRpm.empty()) continue;
+    chart::Line drop;
+    drop.points = {chart::Point{value(row.mph), shift}, chart::Point{value(row.mph), value(row.nextRpm)}};
+    drop.dash = chart::Dash::Dotted;
+    drop.light = true;
+    c.lines.push_back(std::move(drop));
   }
   c.marks.push_back({shift, "Shift " + entries.shiftRpm + " " + std::string(to_mph::kRpm.unit)});
   if (entries.redline) {

@@ -44,6 +44,10 @@ constexpr const char* kProgram = "milvane3-calc";
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
 
+// The delimiter of the CSV this program writes of its own: a semicolon
+// where the decimal mark is a comma, as spreadsheets there expect.
+char csvDelimiter(const calc::NumberLocale& locale) { return locale.decimal == "," ? ';' : ','; }
+
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (unsigned char c : text) {
@@ -80,6 +84,7 @@ struct Command {
   std::string locale = "C";
   std::string output;
   std::string chart;  // the dyno's season chart
+  std::string chartSize;
   std::string label;  // the log's column that labels each run on it
 };
 
@@ -91,7 +96,25 @@ const CLI::Validator kChartFile(
     },
     "FILE.svg|FILE.png");
 
-void writeChart(const chart::Chart& picture, const std::string& path) {
+// A chart's size in pixels, "WIDTHxHEIGHT".
+struct ChartSize {
+  int width = 960;
+  int height = 600;
+};
+
+const CLI::Validator kChartSize(
+    [](std::string& text) -> std::string {
+      int width = 0, height = 0;
+      char x = 0, rest = 0;
+      if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && x == 'x' && width >= 320 &&
+          height >= 240 && width <= 10000 && height <= 10000)
+        return {};
+      return "takes WIDTHxHEIGHT in pixels, from 320x240 to 10000x10000";
+    },
+    "WxH");
+
+void writeChart(chart::Chart picture, const std::string& path, const std::string& size) {
+  if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &picture.width, &picture.height);
   chart::write(picture, path, *chart::formatOf(path));
 }
 
@@ -128,7 +151,7 @@ int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
     }
     header.push_back("message");
     row.push_back(outcome.messageText);
-    const char d = cmd.delimiter.empty() ? ',' : cmd.delimiter.front();
+    const char d = cmd.delimiter.empty() ? csvDelimiter(locale) : cmd.delimiter.front();
     appendRow(text, header, d);
     appendRow(text, row, d);
   } else {
@@ -235,7 +258,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
         if (!season) season.emplace(std::nullopt, locale);  // a log without runs: an empty chart
         writeChart(season->chart("Horsepower run by run: " + (fromStdin ? std::string("standard input") : cmd.csv),
                                  cmd.label.empty() ? "Run (row of the log)" : "Run (" + cmd.label + ")"),
-                   cmd.chart);
+                   cmd.chart, cmd.chartSize);
       }
     }
   } catch (const CommandError& e) {
@@ -254,6 +277,7 @@ struct GearChartCommand {
   std::optional<std::string> redline;
   std::string format = "text";
   std::string chart;
+  std::string chartSize;
   std::string locale = "C";
   std::string output;
 };
@@ -306,11 +330,12 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
       text += line + "\n";
     }
   } else if (cmd.format == "csv") {
-    appendRow(text, std::vector<std::string_view>{"gear", "ratio", "mph", "next-gear-rpm", "drop"}, ',');
+    const char d = csvDelimiter(locale);
+    appendRow(text, std::vector<std::string_view>{"gear", "ratio", "mph", "next-gear-rpm", "drop"}, d);
     for (std::size_t g = 0; g < table.rows.size(); ++g) {
       const GearRow& r = table.rows[g];
       const std::string name = gearName(g);
-      appendRow(text, std::vector<std::string_view>{name, r.ratio, r.mph, r.nextRpm, r.drop}, ',');
+      appendRow(text, std::vector<std::string_view>{name, r.ratio, r.mph, r.nextRpm, r.drop}, d);
     }
   } else {
     text = "{\"gears\": [";
@@ -345,7 +370,7 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
     say(table.where + ": " + table.message);
     return kSomeMessage;
   }
-  if (!cmd.chart.empty()) writeChart(gearChart(cmd.entries, table, locale), cmd.chart);
+  if (!cmd.chart.empty()) writeChart(gearChart(cmd.entries, table, locale), cmd.chart, cmd.chartSize);
   return kNoMessage;
 }
 
@@ -408,7 +433,8 @@ int run(int argc, char** argv) {
         "run every row of a CSV log (- for standard input); the options above give an input the log lacks");
     format->excludes(cmd.csvOption);
     cmd.app->add_option("--delimiter", cmd.delimiter,
-                        "CSV cell delimiter (default: from the log's header line, comma, semicolon or tab)")
+                        "CSV cell delimiter (default: a log's from its header line, comma, semicolon or tab; "
+                        "one run's a comma, or a semicolon where the decimal mark is a comma)")
         ->check(kOneCharacter);
     cmd.app->add_option("--column", cmd.columns, "the log's own header for an input, e.g. et=\"ET (s)\"")
         ->check(columnNaming(tool))
@@ -422,6 +448,9 @@ int run(int argc, char** argv) {
               ->check(kChartFile)
               ->needs(cmd.csvOption);
       cmd.app->add_option("--x", cmd.label, "the log's column that labels each run on the chart (default: row number)")
+          ->needs(chartOption);
+      cmd.app->add_option("--size", cmd.chartSize, "the chart's size in pixels (default 960x600)")
+          ->check(kChartSize)
           ->needs(chartOption);
     }
   }
@@ -444,7 +473,11 @@ int run(int argc, char** argv) {
     gear.app->add_option("--redline", gear.redline, "marked on the chart, and the top of its axis [rpm]");
     gear.app->add_option("--format", gear.format, "output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
-    gear.app->add_option("--chart", gear.chart, "draw the gear chart into this SVG or PNG file")->check(kChartFile);
+    CLI::Option* gearChartOption =
+        gear.app->add_option("--chart", gear.chart, "draw the gear chart into this SVG or PNG file")->check(kChartFile);
+    gear.app->add_option("--size", gear.chartSize, "the chart's size in pixels (default 960x600)")
+        ->check(kChartSize)
+        ->needs(gearChartOption);
     gear.app->add_option("--locale", gear.locale,
                          "the decimal separator and signs of this locale (de_DE, system, ...; default C)");
     gear.app->add_option("--output", gear.output, "write the table to this file, replaced only when complete");

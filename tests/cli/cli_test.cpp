@@ -364,6 +364,9 @@ const Command kCommands[] = {
     {"json_batch", {"dyno", "--csv", "-", "--format", "json"}, "", 2, "--format excludes --csv"},
     {"long_delimiter", {"dyno", "--csv", "-", "--delimiter", ";;"}, "", 2, "--delimiter"},
     {"unknown_locale", {"dyno", "--locale", "xx_NOWHERE"}, "", 2, "no locale \"xx_NOWHERE\""},
+    {"chart_of_no_known_kind", {"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45",
+      "--shift-rpm", "6500", "--chart", "gears.pdf"}, "", 2, "--chart: draws an SVG or PNG file"},
+    {"season_chart_of_one_run", {"dyno", "--chart", "season.svg"}, "", 2, "--chart requires --csv"},
     {"output_in_no_folder", {"displacement", "--bore", "1", "--stroke", "1", "--output", "/nonexistent/x.csv"}, "", 2,
      "cannot write /nonexistent/x.csv"},
 };
