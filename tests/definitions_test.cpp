@@ -1,11 +1,13 @@
 // One check over every window definition: the tables are consistent, every
-// control sits inside its window, and every button and menu item is wired.
+// control sits inside its window, every button and menu item is wired, and
+// every box a tool's description names is in its window.
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "app/project.h"
+#include "forms/texts/tool.h"
 
 namespace milvane::toolkit {
 // Names a window's form in test output.
@@ -87,6 +89,43 @@ TEST_P(EveryWindow, FocusOrderNamesFocusableControls) {
 
 INSTANTIATE_TEST_SUITE_P(Project, EveryWindow, testing::ValuesIn(app::projectForms()),
                          [](const auto& info) { return std::string(info.param.definition->name); });
+
+// A description may name only what its window has: each input and result
+// box as a text box with the description's role, named by a label with the
+// description's caption, and the option button the handler reads,
+// selected when the window opens.
+class EveryTool : public testing::TestWithParam<const forms::Tool*> {};
+
+TEST_P(EveryTool, NamesOnlyBoxesItsWindowHas) {
+  const forms::Tool& tool = *GetParam();
+  const toolkit::WindowDef* window = nullptr;
+  for (const Form& f : app::projectForms())
+    if (f.definition->name == tool.window) window = f.definition;
+  ASSERT_NE(window, nullptr) << tool.window;
+  std::vector<forms::Box> boxes(tool.inputs.begin(), tool.inputs.end());
+  boxes.insert(boxes.end(), tool.results.begin(), tool.results.end());
+  for (const forms::Box& box : boxes) {
+    SCOPED_TRACE(box.name);
+    const toolkit::ControlDef* control = toolkit::findControl(*window, box.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->kind, ControlKind::TextBox);
+    EXPECT_EQ(control->role, box.role);
+    const toolkit::ControlDef* label = nullptr;
+    for (const toolkit::ControlDef& c : window->controls)
+      if (c.kind == ControlKind::Label && c.names == box.name) label = &c;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->caption, box.caption);
+  }
+  if (tool.option) {
+    const toolkit::ControlDef* option = toolkit::findControl(*window, tool.option->name);
+    ASSERT_NE(option, nullptr) << tool.option->name;
+    EXPECT_EQ(option->kind, ControlKind::OptionButton);
+    EXPECT_TRUE(option->selected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, EveryTool, testing::ValuesIn(forms::tools()),
+                         [](const auto& info) { return std::string(info.param->window); });
 
 TEST(ProjectRecord, WindowsInTheirOrder) {
   std::vector<std::string_view> names;
