@@ -16,12 +16,18 @@ std::string gearTablePath(const toolkit::Toolkit& toolkit, std::string_view file
 
 }  // namespace
 
+std::string gearTableNotOpened(std::string_view path) {
+  return "The gear table " + std::string(path) +
+         " could not be opened: no text editor opened it.\n\n"
+         "Set a default text editor for plain text files in the desktop's settings, or with a command "
+         "such as\n    xdg-mime default org.gnome.TextEditor.desktop text/plain\n"
+         "then choose the table again. (The editor is started by " +
+         std::string(kEditorProgram) + ", from the package xdg-utils.)";
+}
+
 void openGearTable(toolkit::Toolkit& toolkit, std::string_view file) {
   const std::string path = gearTablePath(toolkit, file);
-  if (toolkit.startProgram(kEditorProgram, {path})) return;
-  toolkit.messageBox("The gear table " + path + " could not be opened: no text editor could be started (" +
-                         std::string(kEditorProgram) + ").",
-                     toolkit::MessageStyle::Exclamation);
+  toolkit.startProgram(kEditorProgram, {path}, gearTableNotOpened(path));
 }
 
 std::map<std::string, toolkit::Handler, std::less<>> gearTableClicks() {

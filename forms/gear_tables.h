@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "shell/tool_window.h"
@@ -51,9 +52,14 @@ inline constexpr std::array<toolkit::MenuDef, 3 + kGearTables.size()> kConverter
 }();
 
 // Starts the editor on a gear table and returns at once, without waiting.
-// When no editor can be started, says so in a message box and leaves the
-// window as it was.
+// When the editor cannot be started, or xdg-open ends with an error (no
+// application for plain text, as on a bare window manager), the toolkit
+// shows gearTableNotOpened in a message box; the window stays as it was.
 void openGearTable(toolkit::Toolkit& toolkit, std::string_view file);
+
+// The message for a gear table that no editor opened: its full path, and
+// how to set a default text editor.
+std::string gearTableNotOpened(std::string_view path);
 
 // The Click handlers of the six items, keyed by item name; the same item on
 // either converter opens the same file.

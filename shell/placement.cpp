@@ -1,6 +1,26 @@
 #include "shell/placement.h"
 
 namespace milvane::shell {
+namespace {
+
+Placement placementOf(const toolkit::Toolkit& toolkit, const toolkit::Window& window) {
+  return placementFor(toolkit.screenHeight(), toolkit.screenWidth(), window.height(), window.width());
+}
+
+void centre(toolkit::Window& window, const Placement& p) {
+  window.setTop(p.top);
+  window.setLeft(p.left);
+}
+
+// The rule again, on the outer size of the window's real frame. The window
+// is on the screen by now, in the state its opening gave it: one that the
+// rule still centres is centred anew, and one that would now be too tall
+// stays where it is.
+void placeAgain(toolkit::Toolkit& toolkit, toolkit::Window& window) {
+  if (const Placement p = placementOf(toolkit, window); !p.maximize) centre(window, p);
+}
+
+}  // namespace
 
 Placement placementFor(float screenHeight, float screenWidth, float windowHeight, float windowWidth) {
   // The whole number 100 joins a single-precision sum; the halves are
@@ -10,14 +30,14 @@ Placement placementFor(float screenHeight, float screenWidth, float windowHeight
 }
 
 void placeWindow(toolkit::Toolkit& toolkit, toolkit::Window& window) {
-  const Placement p =
-      placementFor(toolkit.screenHeight(), toolkit.screenWidth(), window.height(), window.width());
+  const Placement p = placementOf(toolkit, window);
   if (p.maximize) {
     window.setWindowState(toolkit::WindowState::Maximized);
     return;
   }
-  window.setTop(p.top);
-  window.setLeft(p.left);
+  centre(window, p);
+  // The outer size read above was the toolkit's estimate of the frame.
+  window.placeAgainWhenFramed(placeAgain);
 }
 
 }  // namespace milvane::shell

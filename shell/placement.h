@@ -19,7 +19,9 @@ struct Placement {
 Placement placementFor(float screenHeight, float screenWidth, float windowHeight, float windowWidth);
 
 // Applies the rule to a loading window: maximized with top and left as
-// designed, or top then left set to the centred position.
+// designed, or top then left set to the centred position. A centred window
+// is centred again on its real outer size once the window manager has
+// framed it (Window::placeAgainWhenFramed), unless the user has moved it.
 void placeWindow(toolkit::Toolkit& toolkit, toolkit::Window& window);
 
 }  // namespace milvane::shell

@@ -38,6 +38,7 @@ void Window::setLeft(float twips) { requireLoaded(); doSetLeft(twips); }
 WindowState Window::windowState() const { requireLoaded(); return doWindowState(); }
 void Window::setWindowState(WindowState state) { requireLoaded(); doSetWindowState(state); }
 bool Window::visible() const { return loaded_ && doVisible(); }
+void Window::placeAgainWhenFramed(Handler place) { requireLoaded(); placeAgain_ = std::move(place); }
 
 // ---- Toolkit: the lifecycle shared by every binding.
 
@@ -119,6 +120,13 @@ void Toolkit::click(Window& window, std::string_view control) {
 }
 
 void Toolkit::closedByUser(Window& window) { unload(window); }
+
+void Toolkit::framed(Window& window) {
+  if (!window.loaded_) return;
+  // A copy: the placement may name itself again while it runs.
+  const Handler place = window.placeAgain_;
+  dispatch(window, place);
+}
 
 void Toolkit::dispatch(Window& window, const Handler& handler) {
   if (ended_ || !handler) return;

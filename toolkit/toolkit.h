@@ -34,6 +34,9 @@ inline constexpr std::int16_t kSelected = -1;
 inline constexpr std::int16_t kNotSelected = 0;
 
 class Toolkit;
+class Window;
+
+using Handler = std::function<void(Toolkit&, Window&)>;
 
 // One loading of a window. The object outlives its unloading while a handler
 // still holds it, but once unloaded (loaded() false) every operation on it
@@ -50,7 +53,8 @@ class Window {
   std::string_view name() const { return definition_.name; }
   bool loaded() const { return loaded_; }
 
-  // The whole text of a text box.
+  // The whole text of a text box. setText replaces it; a box too narrow for
+  // the new text shows its start.
   std::string text(std::string_view box) const;
   void setText(std::string_view box, std::string_view text);
   // -1 when the option button is selected, 0 when it is not.
@@ -66,6 +70,15 @@ class Window {
   // Normal restores a minimized or maximized window.
   void setWindowState(WindowState state);
   bool visible() const;
+
+  // The outer size of a window not yet shown is the toolkit's estimate: the
+  // window manager may frame it otherwise, and tells only once the window is
+  // on the screen. A window placed by its outer size names here what places
+  // it again; the toolkit runs that (Toolkit::framed) when the window manager
+  // gives the window a frame of another size than it had when it was last
+  // placed, while the window is in the normal state and the user has not
+  // moved it since.
+  void placeAgainWhenFramed(Handler place);
 
  protected:
   // The binding's side. Names are checked before these are called.
@@ -89,11 +102,10 @@ class Window {
   void requireLoaded() const;
 
   const WindowDef& definition_;
+  Handler placeAgain_;
   bool loaded_ = true;
   bool unloading_ = false;
 };
-
-using Handler = std::function<void(Toolkit&, Window&)>;
 
 // A window's definition and its event handlers. Clicks are keyed by the
 // name of the push button or menu item.
@@ -145,9 +157,15 @@ class Toolkit {
   // A modal message box captioned with the application title; returns once
   // the user has dismissed it.
   virtual void messageBox(std::string_view text, MessageStyle style) = 0;
-  // Starts a program found on PATH with the given arguments, without a shell
-  // and without waiting for it. False when it could not be started.
-  virtual bool startProgram(std::string_view program, const std::vector<std::string>& arguments) = 0;
+  // Starts a program found on PATH with the given arguments, without a shell,
+  // and returns at once, without waiting for it. When the program cannot be
+  // started, or ends with an error (a non-zero exit status, or killed by a
+  // signal), the toolkit shows `failure` in a modal message box of style 48:
+  // before this returns when the program is not found, otherwise as an event
+  // of its own. Nothing else is tracked: when the application ends, a program
+  // still running is stopped, but what it started (an editor) runs on.
+  virtual void startProgram(std::string_view program, const std::vector<std::string>& arguments,
+                            std::string failure) = 0;
   // Handles what is pending (repaints, input, their handlers), then returns.
   virtual void processEvents() = 0;
   // The directory that holds the program's data files, without a trailing
@@ -160,6 +178,10 @@ class Toolkit {
   // menu item chosen, and a window closed by its close box.
   void click(Window& window, std::string_view control);
   void closedByUser(Window& window);
+  // Entry point for the window manager's framing: runs what the window named
+  // with placeAgainWhenFramed, if anything. The binding calls it only under
+  // the conditions given there.
+  void framed(Window& window);
 
  protected:
   // Creates the widgets of a window from its definition, not yet visible.

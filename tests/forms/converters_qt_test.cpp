@@ -178,18 +178,42 @@ TEST_F(ConverterQt, HelpItemStartsTheEditorWithTheFullPath) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
-// No editor on PATH: our own message names the file, and the window stays.
-TEST_F(ConverterQt, MissingEditorIsReported) {
-  QTemporaryDir empty;
+// No editor opens the table. Without xdg-open on PATH the message comes at
+// once; an xdg-open that ends with an error (status 4: no application for
+// plain text, as on a bare window manager) brings it when it ends, for the
+// handler did not wait. Each names the file and says to set a default text
+// editor, and the window stays.
+TEST_F(ConverterQt, TableThatNoEditorOpensIsReported) {
+  QTemporaryDir empty, failing;
+  ASSERT_TRUE(empty.isValid() && failing.isValid());
+  {
+    QFile script(failing.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 4\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
   QMainWindow* w = open("btntrans", "frmtrans");
   ASSERT_NE(w, nullptr);
   {
     const PathOverride only(empty.path());
     w->findChild<QAction*>("mnutranb")->trigger();
   }
-  EXPECT_EQ(messages, QStringList({"The gear table " + QString::fromStdString(tk.applicationDirectory()) +
-                                   "/busgear.txt could not be opened: no text editor could be started "
-                                   "(xdg-open)."}));
+  EXPECT_EQ(messages.size(), 1);
+  {
+    const PathOverride only(failing.path());
+    w->findChild<QAction*>("mnutran096")->trigger();
+  }
+  EXPECT_EQ(messages.size(), 1);
+  QDeadlineTimer deadline(10000);
+  while (messages.size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(messages.size(), 2);
+  const QString directory = QString::fromStdString(tk.applicationDirectory());
+  for (const auto& [message, file] : {std::pair{messages[0], "busgear.txt"}, std::pair{messages[1], "gears096.txt"}}) {
+    EXPECT_TRUE(message.startsWith("The gear table " + directory + "/" + file + " could not be opened"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Set a default text editor")) << message.toStdString();
+  }
   EXPECT_TRUE(w->isVisible());
 }
 

@@ -201,19 +201,34 @@ INSTANTIATE_TEST_SUITE_P(BothWindows, GearTableItem, testing::ValuesIn(gearTable
                            return std::string(info.param.converter->window) + "_" + info.param.item;
                          });
 
-// No editor can be started: a message names the file, nothing is started and
-// the window stays as it was.
-TEST_F(ConverterWindow, MissingEditorIsReportedAndChangesNothing) {
-  tk.programsStart = false;
+// No editor opens the table: xdg-open cannot be started, or it ends with an
+// error (no application for plain text, as on a bare window manager). Each
+// time one message names the file and how to set an editor; nothing else
+// changes. An editor that ends well shows nothing.
+TEST_F(ConverterWindow, TableThatNoEditorOpensIsReportedAndChangesNothing) {
+  const auto notOpened = [](const std::string& file) {
+    return Message{"The gear table /opt/milvane3/" + file +
+                       " could not be opened: no text editor opened it.\n\n"
+                       "Set a default text editor for plain text files in the desktop's settings, or with a "
+                       "command such as\n    xdg-mime default org.gnome.TextEditor.desktop text/plain\n"
+                       "then choose the table again. (The editor is started by xdg-open, from the package "
+                       "xdg-utils.)",
+                   MessageStyle::Exclamation};
+  };
   for (const Converter* c : {&kTrans, &kTrn2}) {
     open(*c);
     typeAll(*c, {"1", "2", "3", "4"});
+    tk.programsStart = false;
     tk.press(c->window, "mnutrandf");
-    EXPECT_EQ(tk.messages(),
-              (std::vector<Message>{{"The gear table /opt/milvane3/d&fgear.txt could not be opened: "
-                                     "no text editor could be started (xdg-open).",
-                                     MessageStyle::Exclamation}}));
+    EXPECT_EQ(tk.messages(), std::vector<Message>{notOpened("d&fgear.txt")});
     EXPECT_TRUE(tk.programs().empty());
+
+    tk.programsStart = true;
+    tk.press(c->window, "mnutranb");
+    tk.press(c->window, "mnutran096");
+    tk.programEnds(0, 0);
+    tk.programEnds(1, 4);
+    EXPECT_EQ(tk.messages(), (std::vector<Message>{notOpened("d&fgear.txt"), notOpened("gears096.txt")}));
     EXPECT_TRUE(tk.writes().empty());
     EXPECT_TRUE(tk.window(c->window).visible());
     EXPECT_EQ(tk.window(c->window).text(c->inputs[0]), "1");

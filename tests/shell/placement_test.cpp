@@ -84,5 +84,69 @@ TEST_F(PlacedWindows, CentredOnAPrimaryScreenAwayFromTheOrigin) {
   EXPECT_EQ(tool.left(), 1920 * 15 + 1848.0f);
 }
 
+// The outer size a window is placed by before it is shown is the toolkit's
+// estimate of the frame; a window manager may frame it with a taller title
+// bar (GNOME's and KDE's are 37 pixels, 555 twips). Then the window is
+// centred again on its real size, and what was typed into it stays.
+TEST_F(PlacedWindows, CentredAgainOnTheFrameTheWindowManagerGives) {
+  tk.start(app::projectRecord());
+  auto& menu = tk.window("frmchoice");
+  const float estimated = menu.height();
+  tk.frame("frmchoice", 555);
+  EXPECT_EQ(menu.height(), estimated - MemoryToolkit::kCaption + 555);
+  EXPECT_EQ(menu.top(), (tk.screenHeightTwips - menu.height()) / 2);
+  EXPECT_EQ(menu.left(), (tk.screenWidthTwips - menu.width()) / 2);
+
+  tk.press("frmchoice", "btndisplace");
+  tk.type("frmdisplace", "txtbore", "86");
+  tk.frame("frmdisplace", 555);
+  auto& tool = tk.window("frmdisplace");
+  EXPECT_EQ(tool.top(), (tk.screenHeightTwips - tool.height()) / 2);
+  EXPECT_EQ(tool.text("txtbore"), "86");
+  EXPECT_EQ(tool.text("txtcyls"), "4");
+  EXPECT_EQ(tool.windowState(), WindowState::Normal);
+}
+
+// Only a window in the normal state, where the system last put it, moves.
+TEST_F(PlacedWindows, AWindowTheUserMovedOrMaximizedIsNotPlacedAgain) {
+  tk.start(app::projectRecord());
+  auto& menu = tk.window("frmchoice");
+  tk.move("frmchoice", 100, 200);
+  tk.frame("frmchoice", 555);
+  EXPECT_EQ(menu.top(), 100.0f);
+  EXPECT_EQ(menu.left(), 200.0f);
+
+  tk.press("frmchoice", "btntrans");
+  auto& tool = tk.window("frmtrans");
+  const float top = tool.top(), left = tool.left();
+  tk.maximize("frmtrans");
+  tk.frame("frmtrans", 555);
+  EXPECT_EQ(tool.top(), top);
+  EXPECT_EQ(tool.left(), left);
+  EXPECT_EQ(tool.windowState(), WindowState::Maximized);
+}
+
+// A tool window too tall for the screen is shown at its designed place, not
+// centred, and stays there; a window that the real frame makes too tall
+// stays centred on the estimate, in the normal state, as it was opened.
+TEST_F(PlacedWindows, AWindowTheRuleDidNotCentreIsNotPlacedAgain) {
+  tk.start(app::projectRecord());
+  tk.screenHeightTwips = 6000;
+  tk.press("frmchoice", "btndisplace");
+  tk.frame("frmdisplace", 555);
+  auto& tall = tk.window("frmdisplace");
+  EXPECT_EQ(tall.top(), 2340.0f);
+  EXPECT_EQ(tall.left(), 1848.0f);
+
+  MemoryToolkit fits;
+  fits.screenHeightTwips = tk.window("frmchoice").height() + 100;  // room for the estimate, no more
+  fits.start(app::projectRecord());
+  auto& menu = fits.window("frmchoice");
+  EXPECT_EQ(menu.top(), 50.0f);
+  fits.frame("frmchoice", 555);
+  EXPECT_EQ(menu.top(), 50.0f);
+  EXPECT_EQ(menu.windowState(), WindowState::Normal);
+}
+
 }  // namespace
 }  // namespace milvane::shell

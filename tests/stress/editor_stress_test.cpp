@@ -1,8 +1,8 @@
 // The gear tables' editor start, many times over: every choice of a Help
 // item starts one editor and returns at once, whether or not the editor
-// has ended, and the program keeps no child, zombie or file descriptor of
-// the editors it started. With no editor to start, the message comes every
-// time and nothing is left behind either.
+// has ended, and once the editors have ended the program keeps no child,
+// zombie or file descriptor of them. With no editor to start, the message
+// comes every time and nothing is left behind either.
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -80,6 +80,12 @@ class EditorStart : public QtStress {
       }
     return longest;
   }
+  // The toolkit learns of each editor's end as an event: events are handled
+  // until no editor runs, and the processes' objects are gone.
+  static void letTheEditorsEnd(const QDeadlineTimer& deadline) {
+    while (children() > 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 };
 
 TEST_F(EditorStart, EveryChoiceStartsOneEditorAndLeavesNothingBehind) {
@@ -102,17 +108,20 @@ TEST_F(EditorStart, EveryChoiceStartsOneEditorAndLeavesNothingBehind) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
   };
   const OnlyOnPath only(bin.path());
+  QDeadlineTimer deadline(30000);
   chooseAll();  // warm-up: whatever the first start sets up for good
+  letTheEditorsEnd(deadline);
   const int descriptors = openDescriptors();
   qint64 longest = 0;
   for (int round = 0; round < kRounds; ++round) longest = std::max(longest, chooseAll());
   const int expected = 12 * (kRounds + 1);
 
-  QDeadlineTimer deadline(30000);
   while (started() < expected && !deadline.hasExpired()) QThread::msleep(20);
   EXPECT_EQ(started(), expected);
   // The handlers did not wait for the editors, which each take 200 ms.
   EXPECT_LT(longest, 150);
+  // An editor that ends well shows nothing.
+  letTheEditorsEnd(deadline);
   EXPECT_EQ(children(), 0);
   EXPECT_EQ(openDescriptors(), descriptors);
   EXPECT_TRUE(boxes.empty());

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTest>
 #include <cmath>
 #include <map>
 
@@ -167,6 +168,77 @@ TEST_P(EveryWindowReadable, TextStandsOutFromItsBackground) {
   EXPECT_GT(checked, 0);
 }
 
+// An option button's indicator, drawn without its caption, not selected and
+// selected; the button is left as it was.
+struct Indicator {
+  QImage off, on;
+};
+
+Indicator indicatorOf(QRadioButton* r) {
+  const QString caption = r->text();
+  const bool checked = r->isChecked();
+  r->setText(QString());
+  r->setAutoExclusive(false);  // else the selected one cannot be cleared
+  const auto drawnNow = [r](bool selected) {
+    r->setChecked(selected);
+    return r->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  Indicator i{drawnNow(false), drawnNow(true)};
+  r->setChecked(checked);
+  r->setAutoExclusive(true);
+  r->setText(caption);
+  return i;
+}
+
+QRgb commonest(const std::map<QRgb, int>& counts) {
+  return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// Every option button shows at a glance which option is selected, in either
+// theme: the mark that selecting draws stands out by 4.5:1 from the circle
+// it lies in and from the window around the indicator. On a grey window a
+// dark theme's indicator, a dark circle with a light grey mark, would show
+// the mark well inside the circle but faint against the grey. Where the
+// indicator stands on a fixed background it is drawn alike in both themes,
+// as the designed colours are.
+TEST_P(EveryWindowReadable, OptionIndicatorsStandOut) {
+  const WindowDef& def = *GetParam().form.definition;
+  tk.show(def.name);
+  QMainWindow* window = tk.widget(def.name);
+  ASSERT_NE(window, nullptr);
+  if (QWidget* focus = window->focusWidget()) focus->clearFocus();
+  for (const ControlDef& c : def.controls) {
+    if (c.kind != ControlKind::OptionButton) continue;
+    auto* r = window->findChild<QRadioButton*>(qs(c.name));
+    ASSERT_NE(r, nullptr) << c.name;
+    const Indicator now = indicatorOf(r);
+    std::map<QRgb, int> around, circle;
+    std::vector<QPoint> mark;
+    for (int y = 0; y < now.off.height(); ++y)
+      for (int x = 0; x < now.off.width(); ++x) {
+        ++around[now.off.pixel(x, y)];
+        if (now.on.pixel(x, y) != now.off.pixel(x, y)) mark.emplace_back(x, y);
+      }
+    ASSERT_FALSE(mark.empty()) << c.name << ": selecting draws nothing";
+    for (const QPoint& p : mark) ++circle[now.off.pixel(p)];
+    const QRgb inside = commonest(circle), outside = commonest(around);
+    QRgb drawn = 0;
+    for (const QPoint& p : mark)
+      if (contrast(now.on.pixel(p), inside) > contrast(drawn, inside)) drawn = now.on.pixel(p);
+    const std::string where = std::string(def.name) + "." + std::string(c.name) + ": mark " + hex(drawn) +
+                              " in " + hex(inside) + " on " + hex(outside);
+    EXPECT_GE(contrast(drawn, inside), 4.5) << where;
+    EXPECT_GE(contrast(drawn, outside), 4.5) << where;
+
+    if (def.background == kToolkitColour) continue;
+    EXPECT_EQ(hex(outside), hex(def.background | 0xFF000000u)) << where;
+    QApplication::setPalette(GetParam().dark ? QApplication::style()->standardPalette() : tools::darkPalette());
+    const Indicator other = indicatorOf(r);
+    QApplication::setPalette(GetParam().dark ? tools::darkPalette() : QApplication::style()->standardPalette());
+    EXPECT_TRUE(other.off == now.off && other.on == now.on) << where << ": drawn otherwise in the other theme";
+  }
+}
+
 std::vector<ThemeCase> themeCases() {
   std::vector<ThemeCase> cases;
   for (const Form& f : app::projectForms())
@@ -255,9 +327,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, EveryFrame, testing::ValuesIn(app::projectForms
 
 // Positions count from the primary screen's top-left corner, wherever that
 // screen lies on the desktop, so the rule centres each window on it: the
-// menu window at start, a tool window as it opens. (The rule works on the
-// outer size known at loading, before the window manager has framed the
-// window, hence the few pixels allowed.)
+// menu window at start, a tool window as it opens. The first window is
+// placed by an estimated frame (a title bar of the style's height); once it
+// is on the screen it is centred again on its real frame (offscreen, a
+// border of 2 pixels and no title bar), and later windows are placed by the
+// frame learnt: each lands centred to the pixel.
 TEST(PrimaryScreen, WindowsAreCentredOnIt) {
   QtToolkit tk{*qApp};
   tk.answerMessageBox = [](QMessageBox&) {};
@@ -269,9 +343,11 @@ TEST(PrimaryScreen, WindowsAreCentredOnIt) {
   for (const char* name : {"frmchoice", "frmcr"}) {
     toolkit::Window* w = tk.show(name);
     ASSERT_NE(w, nullptr) << name;
+    QTest::qWait(50);  // the exposure, and what the toolkit does on it
     QMainWindow* window = tk.widget(name);
     const QPoint offCentre = window->frameGeometry().center() - screen.center();
-    EXPECT_LE(offCentre.manhattanLength(), 16) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
+    EXPECT_LE(std::abs(offCentre.x()), 1) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
+    EXPECT_LE(std::abs(offCentre.y()), 1) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
     EXPECT_EQ(window->screen(), QGuiApplication::primaryScreen()) << name;
     w->setTop(150);
     w->setLeft(300);

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSvgRenderer>
+#include <QTest>
 
 #include "app/project.h"
 #include "shell/frmchoice.h"
@@ -147,6 +148,30 @@ TEST_F(QtBinding, TextsAndOptionsGoThroughTheWidgets) {
   dyno->setText("txtbar", "28.5");
   EXPECT_EQ(tk.widget("frmdyno")->findChild<QLineEdit*>("txtbar")->text(), "28.5");
   EXPECT_THROW(dyno->setText("nosuchbox", "1"), std::logic_error);
+}
+
+// A result longer than its box shows its first characters: 9.535518E+07 in
+// the displacement window's cc box reads from the 9, not ".535518E+07".
+// Text the user types is left as typed, its end in view.
+TEST_F(QtBinding, ALongResultShowsItsStart) {
+  Window* displace = tk.show("frmdisplace");
+  ASSERT_NE(displace, nullptr);
+  const auto firstShown = [](QLineEdit* box) {
+    box->grab();  // lays the text out as it is drawn
+    return box->cursorPositionAt(box->contentsRect().topLeft() + QPoint(4, box->height() / 2));
+  };
+  auto* cc = tk.widget("frmdisplace")->findChild<QLineEdit*>("txtcc");
+  displace->setText("txtcc", "9.535518E+07");
+  ASSERT_GT(cc->fontMetrics().horizontalAdvance(cc->text()), cc->contentsRect().width()) << "fits its box";
+  EXPECT_EQ(firstShown(cc), 0);
+  displace->setText("txtcc", "1.234568E+07");
+  EXPECT_EQ(firstShown(cc), 0);
+
+  auto* bore = tk.widget("frmdisplace")->findChild<QLineEdit*>("txtbore");
+  bore->setFocus();
+  QTest::keyClicks(bore, "123456789012345678901234567890");
+  EXPECT_GT(firstShown(bore), 0);
+  EXPECT_EQ(bore->cursorPosition(), 30);
 }
 
 // The window icon draws small sizes from the 16-pixel drawing, made for that

@@ -9,7 +9,8 @@ MemoryWindow::MemoryWindow(const WindowDef& definition, MemoryToolkit& toolkit)
     : Window(definition),
       toolkit_(toolkit),
       top_(toolkit.screenTopTwips + static_cast<float>(definition.design.top)),
-      left_(toolkit.screenLeftTwips + static_cast<float>(definition.design.left)) {
+      left_(toolkit.screenLeftTwips + static_cast<float>(definition.design.left)),
+      caption_(MemoryToolkit::kCaption) {
   for (const ControlDef& c : definition.controls) {
     if (c.kind == ControlKind::TextBox) texts_.emplace(c.name, c.caption);
     if (c.kind == ControlKind::OptionButton) selected_.emplace(c.name, c.selected);
@@ -31,14 +32,19 @@ bool MemoryWindow::doSelected(const ControlDef& option) const {
   return selected_.at(std::string(option.name));
 }
 
-void MemoryWindow::doSetTop(float twips) { top_ = toolkit_.screenTopTwips + twips; }
+void MemoryWindow::doSetTop(float twips) {
+  top_ = toolkit_.screenTopTwips + twips;
+  movedByUser_ = false;
+}
 
-void MemoryWindow::doSetLeft(float twips) { left_ = toolkit_.screenLeftTwips + twips; }
+void MemoryWindow::doSetLeft(float twips) {
+  left_ = toolkit_.screenLeftTwips + twips;
+  movedByUser_ = false;
+}
 
 float MemoryWindow::doHeight() const {
   const float menuBar = definition().menus.empty() ? 0 : MemoryToolkit::kMenuBar;
-  return static_cast<float>(definition().design.height) + 2 * MemoryToolkit::kBorder +
-         MemoryToolkit::kCaption + menuBar;
+  return static_cast<float>(definition().design.height) + 2 * MemoryToolkit::kBorder + caption_ + menuBar;
 }
 
 float MemoryWindow::doWidth() const {
@@ -110,6 +116,25 @@ void MemoryToolkit::minimize(std::string_view window) { visibleWindow(window).st
 
 void MemoryToolkit::maximize(std::string_view window) { visibleWindow(window).state_ = WindowState::Maximized; }
 
+void MemoryToolkit::move(std::string_view window, float top, float left) {
+  MemoryWindow& w = visibleWindow(window);
+  w.top_ = top;
+  w.left_ = left;
+  w.movedByUser_ = true;
+}
+
+void MemoryToolkit::programEnds(std::size_t n, int status) {
+  const std::string failure = programFailures_.at(n);
+  if (status != 0) messageBox(failure, MessageStyle::Exclamation);
+}
+
+void MemoryToolkit::frame(std::string_view window, float captionTwips) {
+  MemoryWindow& w = visibleWindow(window);
+  if (w.caption_ == captionTwips) return;
+  w.caption_ = captionTwips;
+  if (w.state_ == WindowState::Normal && !w.movedByUser_) framed(w);
+}
+
 int MemoryToolkit::loads(std::string_view window) const {
   const auto it = loads_.find(window);
   return it == loads_.end() ? 0 : it->second;
@@ -124,6 +149,7 @@ std::string MemoryToolkit::frontWindow() const {
 void MemoryToolkit::clearRecords() {
   messages_.clear();
   programs_.clear();
+  programFailures_.clear();
   writes_.clear();
 }
 
@@ -132,10 +158,14 @@ void MemoryToolkit::messageBox(std::string_view text, MessageStyle style) {
   if (onMessageBox) onMessageBox(messages_.back());
 }
 
-bool MemoryToolkit::startProgram(std::string_view program, const std::vector<std::string>& arguments) {
-  if (!programsStart) return false;
+void MemoryToolkit::startProgram(std::string_view program, const std::vector<std::string>& arguments,
+                                 std::string failure) {
+  if (!programsStart) {
+    messageBox(failure, MessageStyle::Exclamation);
+    return;
+  }
   programs_.push_back({std::string(program), arguments});
-  return true;
+  programFailures_.push_back(std::move(failure));
 }
 
 void MemoryToolkit::processEvents() {

@@ -4,6 +4,8 @@
 // the system did: texts, option states, window states and positions, the
 // message boxes shown and the programs started. Like a user, a test acts
 // only on windows that are visible: an action on a hidden window throws.
+// A test also plays the platform's part: a started program ending, the
+// window manager framing a window otherwise than the toolkit estimated.
 
 #include <deque>
 #include <functional>
@@ -50,6 +52,8 @@ class MemoryWindow : public Window {
   float top_, left_;
   WindowState state_ = WindowState::Normal;
   bool visible_ = false;
+  float caption_;             // title bar height, as the window manager framed it
+  bool movedByUser_ = false;  // since the system last set top or left
 };
 
 class MemoryToolkit : public Toolkit {
@@ -95,8 +99,20 @@ class MemoryToolkit : public Toolkit {
   void close(std::string_view window);                             // the close box
   void minimize(std::string_view window);
   void maximize(std::string_view window);
+  // Drags the window by its title bar to a place on the desktop, in twips.
+  void move(std::string_view window, float top, float left);
   // Queues an action that runs at the next processing of pending events.
   void post(std::function<void()> action) { pending_.push_back(std::move(action)); }
+
+  // ---- the platform's events
+  // The program started n-th (counting from 0 in programs()) ends with this
+  // exit status; a non-zero one shows the program's failure message.
+  void programEnds(std::size_t n, int status);
+  // The window manager frames a visible window with a title bar of this
+  // height instead of kCaption, which changes its outer height; the toolkit
+  // hands that on (Toolkit::framed) while the window is normal and the user
+  // has not moved it since it was placed.
+  void frame(std::string_view window, float captionTwips);
 
   // ---- what the system did
   const std::vector<Message>& messages() const { return messages_; }
@@ -112,7 +128,8 @@ class MemoryToolkit : public Toolkit {
   float screenWidth() const override { return screenWidthTwips; }
   float screenHeight() const override { return screenHeightTwips; }
   void messageBox(std::string_view text, MessageStyle style) override;
-  bool startProgram(std::string_view program, const std::vector<std::string>& arguments) override;
+  void startProgram(std::string_view program, const std::vector<std::string>& arguments,
+                    std::string failure) override;
   void processEvents() override;
   std::string applicationDirectory() const override { return appDirectory; }
   calc::NumberLocale numberLocale() const override { return locale; }
@@ -128,6 +145,7 @@ class MemoryToolkit : public Toolkit {
   std::deque<std::function<void()>> pending_;
   std::vector<Message> messages_;
   std::vector<StartedProgram> programs_;
+  std::vector<std::string> programFailures_;  // beside programs_
   std::vector<Write> writes_;
   std::map<std::string, int, std::less<>> loads_;
   std::vector<const MemoryWindow*> zOrder_;  // back to front

@@ -30,6 +30,7 @@
 #include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -238,6 +239,26 @@ class FormWindow : public QMainWindow {
   }
 };
 
+// Calls `seen` after each event of a top-level window that may come with a
+// new frame from the window manager: exposure, a move, a resize. Qt reads
+// the frame anew when asked, but sends no event of its own when only the
+// frame changed; the call is queued, so it sees the event's outcome.
+class FrameWatch : public QObject {
+ public:
+  FrameWatch(QObject* owner, std::function<void()> seen) : QObject(owner), seen_(std::move(seen)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+      QMetaObject::invokeMethod(this, seen_, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  std::function<void()> seen_;
+};
+
 }  // namespace
 
 int toPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -385,6 +406,25 @@ void QtWindow::setColours(QWidget* w, const ControlDef& c) {
     fixColours(w, QPalette::Base, QPalette::Text, c.background, c.foreground);
   else
     fixColours(w, QPalette::Window, QPalette::WindowText, c.background, c.foreground);
+  // An option button on a fixed background draws its indicator in the
+  // colours Qt derives from that background (a white circle, a dark mark on
+  // it), whatever the desktop's theme: a dark theme's indicator, a dark
+  // circle with a dim grey mark, reads as a hole in a grey window.
+  if (c.kind == ControlKind::OptionButton) {
+    if (const Colour back = backgroundBehind(c); back != kToolkitColour) {
+      QPalette p(colour(back));
+      p.setColor(QPalette::WindowText, w->palette().color(QPalette::WindowText));
+      w->setPalette(p);
+    }
+  }
+}
+
+// The background a control stands on: its own, else its frame's, else the
+// window's; kToolkitColour where none of them is fixed.
+Colour QtWindow::backgroundBehind(const ControlDef& c) const {
+  for (const ControlDef* at = &c; at != nullptr; at = findControl(definition(), at->parent))
+    if (at->background != kToolkitColour) return at->background;
+  return definition().background;
 }
 
 // Text boxes and images take their font as it is; a caption is made smaller
@@ -476,29 +516,63 @@ std::string QtWindow::doText(const ControlDef& box) const {
   return qobject_cast<QLineEdit*>(control(box.name))->text().toStdString();
 }
 
+// A result longer than its box shows its first characters, not its last:
+// the cursor, which the box keeps in view, goes to the start. What the user
+// types never passes here.
 void QtWindow::doSetText(const ControlDef& box, std::string_view text) {
-  qobject_cast<QLineEdit*>(control(box.name))->setText(qs(text));
+  auto* edit = qobject_cast<QLineEdit*>(control(box.name));
+  edit->setText(qs(text));
+  edit->setCursorPosition(0);
 }
 
 bool QtWindow::doSelected(const ControlDef& option) const {
   return qobject_cast<QRadioButton*>(control(option.name))->isChecked();
 }
 
-float QtWindow::doHeight() const {
-  const int frame = window_->isVisible() ? window_->frameGeometry().height() - window_->height()
-                                         : toolkit_.decorationHeight_;
-  return toTwips(window_->height() + frame);
+// Border and title bar in pixels: as the window manager reports them once
+// the window is shown, and the toolkit's estimate before.
+QSize QtWindow::frame() const {
+  if (window_->isVisible()) return window_->frameGeometry().size() - window_->size();
+  return {toolkit_.decorationWidth_, toolkit_.decorationHeight_};
 }
 
-float QtWindow::doWidth() const {
-  const int frame = window_->isVisible() ? window_->frameGeometry().width() - window_->width()
-                                         : toolkit_.decorationWidth_;
-  return toTwips(window_->width() + frame);
+float QtWindow::doHeight() const { return toTwips(window_->height() + frame().height()); }
+
+float QtWindow::doWidth() const { return toTwips(window_->width() + frame().width()); }
+
+void QtWindow::doSetTop(float twips) {
+  window_->move(window_->pos().x(), primaryOrigin().y() + toPixels(twips));
+  notePlacement();
 }
 
-void QtWindow::doSetTop(float twips) { window_->move(window_->pos().x(), primaryOrigin().y() + toPixels(twips)); }
+void QtWindow::doSetLeft(float twips) {
+  window_->move(primaryOrigin().x() + toPixels(twips), window_->pos().y());
+  notePlacement();
+}
 
-void QtWindow::doSetLeft(float twips) { window_->move(primaryOrigin().x() + toPixels(twips), window_->pos().y()); }
+void QtWindow::notePlacement() {
+  placedAt_ = window_->pos();
+  placedFrame_ = frame();
+}
+
+// The window manager frames a window only once it is on the screen: then
+// the frame may turn out other than the one the window was placed by, and
+// the toolkit places it again, unless the user has moved it away from where
+// it was placed, or it is not in the normal state. The frame it reports is
+// also the estimate for windows not yet shown.
+void QtWindow::frameSeen() {
+  if (!window_ || !window_->isVisible()) return;
+  const QWindow* handle = window_->windowHandle();
+  if (handle == nullptr || !handle->isExposed()) return;
+  const QSize now = window_->frameGeometry().size() - window_->size();
+  if (now.height() > 0) {
+    toolkit_.decorationWidth_ = now.width();
+    toolkit_.decorationHeight_ = now.height();
+  }
+  if (!placedAt_ || now == placedFrame_ || window_->pos() != *placedAt_) return;
+  if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  toolkit_.framed(*this);
+}
 
 WindowState QtWindow::doWindowState() const {
   const Qt::WindowStates s = window_->windowState();
@@ -530,6 +604,11 @@ void QtWindow::doSetWindowState(WindowState state) {
 bool QtWindow::doVisible() const { return window_ && window_->isVisible(); }
 
 void QtWindow::doShow() {
+  if (!frameWatched_) {
+    window_->winId();  // creates the platform window, to watch from its first exposure on
+    window_->windowHandle()->installEventFilter(new FrameWatch(receiver_.get(), [this] { frameSeen(); }));
+    frameWatched_ = true;
+  }
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -570,7 +649,16 @@ QtToolkit::QtToolkit(QApplication& application) : application_(application) {
   frameStyle_ = std::make_unique<ClassicFrameStyle>(base);
 }
 
-QtToolkit::~QtToolkit() = default;
+// A program still running is stopped without a message; what it started
+// (the editor that xdg-open started) is a process of its own and runs on.
+QtToolkit::~QtToolkit() {
+  for (QProcess* process : programs_->findChildren<QProcess*>()) {
+    process->disconnect();
+    if (process->state() == QProcess::NotRunning) continue;
+    process->kill();
+    process->waitForFinished();
+  }
+}
 
 float QtToolkit::screenWidth() const {
   return toTwips(QGuiApplication::primaryScreen()->geometry().width());
@@ -602,12 +690,35 @@ void QtToolkit::messageBox(std::string_view text, MessageStyle style) {
   if (active && active->isVisible()) active->activateWindow();
 }
 
-bool QtToolkit::startProgram(std::string_view program, const std::vector<std::string>& arguments) {
+// The program is watched, not waited for: a process owned by the toolkit
+// reports its end as an event, and only a failure shows anything.
+void QtToolkit::startProgram(std::string_view program, const std::vector<std::string>& arguments,
+                             std::string failure) {
   const QString path = QStandardPaths::findExecutable(qs(program));
-  if (path.isEmpty()) return false;
+  if (path.isEmpty()) {
+    messageBox(failure, MessageStyle::Exclamation);
+    return;
+  }
+  auto* process = new QProcess(programs_.get());
+  process->setProgram(path);
   QStringList args;
   for (const std::string& a : arguments) args << qs(a);
-  return QProcess::startDetached(path, args);
+  process->setArguments(args);
+  // It writes where this program writes and reads nothing, as a detached
+  // program would; so does what it starts, which outlives it.
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  const auto ended = [this, process, failure = std::move(failure)](bool failed) {
+    process->deleteLater();
+    if (failed) messageBox(failure, MessageStyle::Exclamation);
+  };
+  QObject::connect(process, &QProcess::errorOccurred, process, [ended](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) ended(true);
+  });
+  QObject::connect(process, &QProcess::finished, process, [ended](int code, QProcess::ExitStatus status) {
+    ended(status == QProcess::CrashExit || code != 0);
+  });
+  process->start();
 }
 
 void QtToolkit::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -12,8 +12,10 @@
 // way, their title on the border line.
 //
 // Colours: where a window or control fixes its background, its text colour
-// is fixed too (the one its definition gives, else black), so that no theme
-// puts light text on it; everything else takes the desktop theme's colours.
+// is fixed too (the one its definition gives, else black), and an option
+// button on it draws its indicator in the colours Qt derives from that
+// background, so that no theme puts light text or a dark indicator on it;
+// everything else takes the desktop theme's colours.
 //
 // Every widget carries its control's name as objectName and an accessible
 // name: a text box has its naming label as buddy and name, a button, option
@@ -28,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "toolkit/toolkit.h"
 
@@ -70,12 +73,17 @@ class QtWindow : public Window {
   void createClient();
   QWidget* createControl(const ControlDef& c);
   void setColours(QWidget* w, const ControlDef& c);
+  Colour backgroundBehind(const ControlDef& c) const;
   void setFontAndCaption(QWidget* w, const ControlDef& c);
   void describe(QWidget* w, const ControlDef& c);
   void nameTextBoxesByTheirLabels();
   void createMenus();
   void setFocusOrder();
   void placeAsDesigned();
+  // The frame the window manager gave the window, and placing it again.
+  QSize frame() const;
+  void notePlacement();
+  void frameSeen();
 
   QtToolkit& toolkit_;
   QPointer<QMainWindow> window_;
@@ -83,6 +91,11 @@ class QtWindow : public Window {
   // goes with the widgets, so no signal reaches a window that is gone.
   std::unique_ptr<QObject> receiver_;
   std::map<std::string, QPointer<QWidget>, std::less<>> controls_;
+  // Where the system last placed the window (its frame's top-left corner, in
+  // pixels) and the frame it placed it by.
+  std::optional<QPoint> placedAt_;
+  QSize placedFrame_;
+  bool frameWatched_ = false;
 };
 
 class QtToolkit : public Toolkit {
@@ -97,7 +110,8 @@ class QtToolkit : public Toolkit {
   float screenWidth() const override;
   float screenHeight() const override;
   void messageBox(std::string_view text, MessageStyle style) override;
-  bool startProgram(std::string_view program, const std::vector<std::string>& arguments) override;
+  void startProgram(std::string_view program, const std::vector<std::string>& arguments,
+                    std::string failure) override;
   void processEvents() override;
   std::string applicationDirectory() const override;
   calc::NumberLocale numberLocale() const override;
@@ -122,6 +136,8 @@ class QtToolkit : public Toolkit {
   int decorationWidth_ = 0;
   int decorationHeight_ = 0;
   bool running_ = false;  // inside run()'s event loop
+  // Parent of the processes of the programs started and not yet ended.
+  std::unique_ptr<QObject> programs_ = std::make_unique<QObject>();
 };
 
 // Twips to device-independent pixels and back.
