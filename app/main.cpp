@@ -3,24 +3,31 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "app/project.h"
+#include "toolkit/qt/platform.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace {
 
-// Every window places itself on the screen as it loads, which a Wayland
-// client cannot do: the compositor places its windows. In a Wayland session
-// that also offers X (XWayland, DISPLAY set), the program therefore runs as
-// an X client, unless the user has chosen a platform; Qt 6.4 with its
-// Wayland plugin installed (qt6-wayland) would otherwise pick Wayland once
-// WAYLAND_DISPLAY is set. Should the X display not answer, Qt falls back to
-// Wayland. With Wayland alone the program runs on it and the compositor
-// places the windows.
+std::string_view variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+// X or Wayland, as the session suits the windows that place themselves
+// (toolkit/qt/platform.h); set before Qt reads it.
 void choosePlatform() {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+  const std::string_view platform = milvane::toolkit::platformFor({
+      .chosenPlatform = variable("QT_QPA_PLATFORM"),
+      .waylandDisplay = variable("WAYLAND_DISPLAY"),
+      .display = variable("DISPLAY"),
+      .currentDesktop = variable("XDG_CURRENT_DESKTOP"),
+  });
+  if (!platform.empty())
+    qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), static_cast<qsizetype>(platform.size())));
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # The whole program in a Wayland session, under headless westons that the
 # test starts itself, each with a private runtime directory:
 #   1. weston with XWayland, so that WAYLAND_DISPLAY and DISPLAY are both
-#      set, as in a GNOME or KDE Wayland session: the program runs as an X
-#      client (Qt's xcb platform), where its placement rule can place the
-#      windows, and its menu window "KV Menu" appears on the X display. A
-#      platform the user chose (QT_QPA_PLATFORM=wayland) is kept.
+#      set, as in a GNOME Wayland session: the program runs as an X client
+#      (Qt's xcb platform), where its placement rule can place the windows,
+#      and its menu window "KV Menu" appears on the X display. A platform
+#      the user chose (QT_QPA_PLATFORM=wayland) is kept. In KDE Plasma's
+#      Wayland session (XDG_CURRENT_DESKTOP=KDE) it runs natively on Wayland.
 #   2. weston without XWayland: the program runs natively on Wayland and
 #      creates its menu window there.
 # Where the windows land is tested under Xvfb (starts_under_xvfb.sh): weston's
@@ -31,7 +32,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 export XDG_RUNTIME_DIR="$runtime"
-unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
 
 fail() {
   echo "FAIL: $*"
@@ -89,7 +90,7 @@ fi
 start_weston milvane3-x --xwayland
 xdisplay=$(grep -o "xserver listening on display :[0-9]*" "$runtime/milvane3-x.log" | head -n 1 | cut -d' ' -f5)
 
-WAYLAND_DISPLAY=milvane3-x DISPLAY=$xdisplay "$program" >"$runtime/x.out" 2>&1 &
+XDG_CURRENT_DESKTOP=GNOME WAYLAND_DISPLAY=milvane3-x DISPLAY=$xdisplay "$program" >"$runtime/x.out" 2>&1 &
 pid=$!
 pids="$pids $pid"
 wait_for 10 menu_on_x "$xdisplay" || fail "no KV Menu on the X display $xdisplay; $(cat "$runtime/x.out")"
@@ -112,6 +113,17 @@ wait_for 10 menu_on_wayland "$runtime/chosen.out" || fail "QT_QPA_PLATFORM=wayla
 case "$(platform_of $pid)" in
   *libqwayland*) echo "QT_QPA_PLATFORM=wayland is kept: runs on Wayland" ;;
   *) fail "QT_QPA_PLATFORM=wayland was not kept: $(platform_of $pid)" ;;
+esac
+kill $pid
+
+WAYLAND_DEBUG=client XDG_CURRENT_DESKTOP=KDE WAYLAND_DISPLAY=milvane3-x DISPLAY=$xdisplay "$program" \
+  >"$runtime/kde.out" 2>&1 &
+pid=$!
+pids="$pids $pid"
+wait_for 10 menu_on_wayland "$runtime/kde.out" || fail "XDG_CURRENT_DESKTOP=KDE: no KV Menu on Wayland"
+case "$(platform_of $pid)" in
+  *libqwayland*) echo "KDE Plasma's Wayland session: runs natively on Wayland" ;;
+  *) fail "XDG_CURRENT_DESKTOP=KDE: runs on $(platform_of $pid)" ;;
 esac
 kill $pid
 

@@ -1,0 +1,29 @@
+#pragma once
+// Which Qt platform the program runs on, chosen from the session it starts
+// in. Every window places itself on the screen as it loads, which a Wayland
+// client cannot do: the compositor places its windows. So in a Wayland
+// session that also offers X (XWayland, DISPLAY set) the program runs as an
+// X client, where the placement holds; Qt with its Wayland plugin (package
+// qt6-wayland) would otherwise pick Wayland. KDE Plasma is the exception:
+// there the program runs natively on Wayland, as Plasma's own programs do,
+// and KWin places the windows. A platform the user chose is kept.
+
+#include <string_view>
+
+namespace milvane::toolkit {
+
+// The session, as its environment describes it; an unset variable is empty.
+struct Session {
+  std::string_view chosenPlatform;  // QT_QPA_PLATFORM
+  std::string_view waylandDisplay;  // WAYLAND_DISPLAY
+  std::string_view display;         // DISPLAY
+  std::string_view currentDesktop;  // XDG_CURRENT_DESKTOP: desktop names separated by ':'
+};
+
+// The value for QT_QPA_PLATFORM, or empty to leave Qt's own choice: with a
+// chosen platform, without Wayland, and with Wayland alone. Each choice
+// names the other platform after it, which Qt falls back to should the
+// first not start (an X display that does not answer, no Wayland plugin).
+std::string_view platformFor(const Session& session);
+
+}  // namespace milvane::toolkit
