@@ -10,8 +10,9 @@
 #   - the desktop entry and the AppStream file pass their validators
 #     (pedantic where the validator has it), and each manual page renders
 #     with man without a warning;
-#   - with --package: the .deb holds the same files and lintian reports no
-#     error and no warning on it;
+#   - with --package: the .deb holds the same files, recommends the
+#     captions' font and qt6-wayland, and lintian reports no error and no
+#     warning on it;
 #   - the installed milvane3 starts under Xvfb and, driven by the keyboard
 #     alone (Alt+T R opens RPM to MPH, Alt+H 0 and Alt+H D two gear tables),
 #     hands the text editor paths of gear tables that exist.
@@ -85,6 +86,15 @@ if [ "$package" = --package ]; then
   diff "$work/deb-files" "$work/run-files" >/dev/null ||
     fail "the package and the install differ:
 $(diff "$work/deb-files" "$work/run-files")"
+  # What the package recommends: the captions' font, and Qt's Wayland
+  # plugin for KDE Plasma's Wayland session.
+  recommends=$(dpkg-deb -f "$deb" Recommends)
+  for package in fonts-liberation2 qt6-wayland; do
+    case ", $recommends," in
+      *"$package"[\ ,]*) ;;
+      *) fail "the package does not recommend $package: Recommends: $recommends" ;;
+    esac
+  done
   # Every tag is printed for the log; an error or a warning fails.
   lintian --allow-root --display-info --pedantic --display-experimental --fail-on error,warning "$deb" ||
     fail "lintian reports an error or a warning on $(basename "$deb")"
