@@ -18,33 +18,26 @@
 
 #include "app/project.h"
 #include "forms/frmdyno.h"
+#include "tests/qt_support.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace milvane::toolkit {
 namespace {
 
-class DynoQt : public testing::Test {
+class DynoQt : public QtProgram {
  protected:
   void SetUp() override {
-    tk.answerMessageBox = [this](QMessageBox& box) { boxes << box.text(); };
-    tk.start(app::projectRecord());
-    tk.widget("frmchoice")->findChild<QPushButton*>("btndyno")->click();
-  }
-  void TearDown() override {
-    if (!tk.ended()) tk.end();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QtProgram::SetUp();
+    open("btndyno", "frmdyno");
   }
   QMainWindow* dyno() const { return tk.widget("frmdyno"); }
-  QLineEdit* box(const char* name) const { return dyno()->findChild<QLineEdit*>(name); }
-  void type(const char* name, const char* text) const { box(name)->setText(text); }
-  void run() const { dyno()->findChild<QPushButton*>("cmdrun")->click(); }
+  QLineEdit* box(const char* name) const { return find<QLineEdit>("frmdyno", name); }
+  void set(const char* name, const char* text) const { box(name)->setText(text); }
+  void run() { click("frmdyno", "cmdrun"); }
   QStringList results() const {
     return {box("txtethp")->text(), box("txtmphhp")->text(), box("txtavghp")->text(),
             box("txtwtpwr")->text()};
   }
-  QtToolkit tk{*qApp};
-  QStringList boxes;
 };
 
 TEST_F(DynoQt, WindowIsBuiltAsDesigned) {
@@ -107,20 +100,20 @@ class DynoQtWorkedRun : public DynoQt, public testing::WithParamInterface<Worked
 
 TEST_P(DynoQtWorkedRun, ShowsItsFiguresAfterTheCountUp) {
   const WorkedRun& w = GetParam();
-  type("txtcarwt", w.car);
-  type("txtpasswt", w.passenger);
-  type("txtet", w.et);
-  type("txt60ft", w.sixtyFoot);
-  type("txtmph", w.mph);
-  type("txttemp", w.temperature);
-  type("txtbar", w.pressure);
+  set("txtcarwt", w.car);
+  set("txtpasswt", w.passenger);
+  set("txtet", w.et);
+  set("txt60ft", w.sixtyFoot);
+  set("txtmph", w.mph);
+  set("txttemp", w.temperature);
+  set("txtbar", w.pressure);
   dyno()->findChild<QRadioButton*>(w.front ? "optfwd" : "optrwd")->click();
   // The average box passes through 1 on its way up.
   QStringList counted;
   QObject::connect(box("txtavghp"), &QLineEdit::textChanged, [&](const QString& t) { counted << t; });
   run();
   EXPECT_EQ(results(), w.results);
-  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
   ASSERT_GE(counted.size(), 2);
   EXPECT_EQ(counted.front(), "1");
   EXPECT_EQ(counted.back(), w.results[2]);
@@ -154,10 +147,10 @@ const Closing kClosings[] = {
 class DynoQtClosedDuringCountUp : public DynoQt, public testing::WithParamInterface<Closing> {};
 
 TEST_P(DynoQtClosedDuringCountUp, StopsSafely) {
-  type("txtcarwt", "3000");
-  type("txtpasswt", "200");
-  type("txtet", "13");
-  type("txtmph", "105");
+  set("txtcarwt", "3000");
+  set("txtpasswt", "200");
+  set("txtet", "13");
+  set("txtmph", "105");
   bool closed = false;
   QTimer::singleShot(0, qApp, [&] {
     GetParam().action(tk);
@@ -165,7 +158,7 @@ TEST_P(DynoQtClosedDuringCountUp, StopsSafely) {
   });
   run();
   ASSERT_TRUE(closed);
-  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("; ").toStdString();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
   EXPECT_EQ(tk.ended(), GetParam().ends);
   if (GetParam().ends) return;
 
@@ -177,11 +170,11 @@ TEST_P(DynoQtClosedDuringCountUp, StopsSafely) {
     tk.widget("frmchoice")->findChild<QPushButton*>("btndyno")->click();
   }
   EXPECT_EQ(results(), QStringList({"", "", "", ""}));
-  type("txtcarwt", "3000");
-  type("txtpasswt", "200");
-  type("txtet", "13.0");
-  type("txt60ft", "2.0");
-  type("txtmph", "105");
+  set("txtcarwt", "3000");
+  set("txtpasswt", "200");
+  set("txtet", "13.0");
+  set("txt60ft", "2.0");
+  set("txtmph", "105");
   run();
   EXPECT_EQ(results(), QStringList({"296", "300", "298", "10.06711"}));
 }

@@ -15,43 +15,13 @@
 #include <QRadioButton>
 
 #include "app/project.h"
+#include "tests/qt_support.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace milvane::toolkit {
 namespace {
 
-class EngineQt : public testing::Test {
- protected:
-  void SetUp() override {
-    tk.answerMessageBox = [this](QMessageBox& box) { boxes << box.text(); };
-    tk.start(app::projectRecord());
-  }
-  void TearDown() override {
-    if (!tk.ended()) tk.end();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  template <typename T>
-  T* find(const char* window, const char* name) const {
-    QMainWindow* w = tk.widget(window);
-    return w == nullptr ? nullptr : w->findChild<T*>(QString::fromLatin1(name));
-  }
-  // Replaces a box's text as a user would: clear it, then type key by key.
-  void type(const char* window, const char* box, const QString& text) {
-    QLineEdit* edit = find<QLineEdit>(window, box);
-    ASSERT_NE(edit, nullptr) << box;
-    edit->clear();
-    for (QChar ch : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(edit, &press);
-    }
-    ASSERT_EQ(edit->text(), text);
-  }
-  QString text(const char* window, const char* box) const { return find<QLineEdit>(window, box)->text(); }
-
-  QtToolkit tk{*qApp};
-  QStringList boxes;
-};
+using EngineQt = QtProgram;
 
 TEST_F(EngineQt, DisplacementFromTheMenuButton) {
   find<QPushButton>("frmchoice", "btndisplace")->click();
@@ -88,7 +58,7 @@ TEST_F(EngineQt, DisplacementFromTheMenuButton) {
   }
   type("frmdisplace", "txtcyls", "");
   find<QPushButton>("frmdisplace", "cmdcalc")->click();
-  EXPECT_EQ(boxes, QStringList{"Enter all data, except Displacement"});
+  EXPECT_EQ(messages, QStringList{"Enter all data, except Displacement"});
   EXPECT_EQ(text("frmdisplace", "txtcc"), "1998.227");
 }
 
@@ -122,12 +92,12 @@ TEST_F(EngineQt, CompressionRatioFromTheToolsMenu) {
     find<QPushButton>("frmcr", "cmdcalc")->click();
     EXPECT_EQ(text("frmcr", "txtcr"), e.ratio) << e.bore;
   }
-  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
   // A zero clearance volume: the bad-entry box, and the ratio stays.
   type("frmcr", "txtccv", "0");
   type("frmcr", "txthgv", "0");
   find<QPushButton>("frmcr", "cmdcalc")->click();
-  EXPECT_EQ(boxes, QStringList{"Bad entry, recheck entries"});
+  EXPECT_EQ(messages, QStringList{"Bad entry, recheck entries"});
   EXPECT_EQ(text("frmcr", "txtcr"), "9.333557");
 }
 
