@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -374,6 +375,32 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
   return kNoMessage;
 }
 
+// Runs a command in the notation of the named locale, writing to the
+// output named (the standard output when none). The output is kept only
+// when the command itself was right.
+int runInto(const std::string& localeName, const std::string& outputPath,
+            const std::function<int(const calc::NumberLocale&, Output&)>& command) {
+  const std::optional<calc::NumberLocale> locale = notation::numberLocaleNamed(localeName);
+  if (!locale) {
+    say("--locale: no locale \"" + localeName + "\" is known");
+    return kCommandWrong;
+  }
+  try {
+    Output out(outputPath);
+    const int status = command(*locale, out);
+    if (status == kCommandWrong) return status;
+    if (!out.commit()) {
+      say("cannot write " + (outputPath.empty() ? std::string("the output") : outputPath) + ": " +
+          std::strerror(errno));
+      return kCommandWrong;
+    }
+    return status;
+  } catch (const std::runtime_error& e) {
+    say(e.what());
+    return kCommandWrong;
+  }
+}
+
 // Takes "INPUT=HEADER" for an input of the tool.
 CLI::Validator columnNaming(const Tool& tool) {
   return CLI::Validator(
@@ -501,47 +528,14 @@ int run(int argc, char** argv) {
     return kCommandWrong;
   }
 
-  if (gear.app->parsed()) {
-    const std::optional<calc::NumberLocale> locale = notation::numberLocaleNamed(gear.locale);
-    if (!locale) {
-      say("--locale: no locale \"" + gear.locale + "\" is known");
-      return kCommandWrong;
-    }
-    try {
-      Output out(gear.output);
-      const int status = runGearChart(gear, *locale, out);
-      if (!out.commit()) {
-        say("cannot write " + (gear.output.empty() ? std::string("the output") : gear.output) + ": " +
-            std::strerror(errno));
-        return kCommandWrong;
-      }
-      return status;
-    } catch (const std::runtime_error& e) {
-      say(e.what());
-      return kCommandWrong;
-    }
-  }
+  if (gear.app->parsed())
+    return runInto(gear.locale, gear.output,
+                   [&gear](const calc::NumberLocale& locale, Output& out) { return runGearChart(gear, locale, out); });
   for (Command& cmd : commands) {
     if (!cmd.app->parsed()) continue;
-    const std::optional<calc::NumberLocale> locale = notation::numberLocaleNamed(cmd.locale);
-    if (!locale) {
-      say("--locale: no locale \"" + cmd.locale + "\" is known");
-      return kCommandWrong;
-    }
-    try {
-      Output out(cmd.output);
-      const int status = cmd.csvOption->count() > 0 ? runBatch(cmd, *locale, out) : runOnce(cmd, *locale, out);
-      if (status == kCommandWrong) return status;
-      if (!out.commit()) {
-        say("cannot write " + (cmd.output.empty() ? std::string("the output") : cmd.output) + ": " +
-            std::strerror(errno));
-        return kCommandWrong;
-      }
-      return status;
-    } catch (const std::runtime_error& e) {
-      say(e.what());
-      return kCommandWrong;
-    }
+    return runInto(cmd.locale, cmd.output, [&cmd](const calc::NumberLocale& locale, Output& out) {
+      return cmd.csvOption->count() > 0 ? runBatch(cmd, locale, out) : runOnce(cmd, locale, out);
+    });
   }
   return kCommandWrong;
 }
