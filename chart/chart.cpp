@@ -712,8 +712,10 @@ std::string render(const Chart& chart, Format format) {
     svg.setResolution(96);
     svg.setSize(QSize(chart.width, chart.height));
     svg.setViewBox(QRect(0, 0, chart.width, chart.height));
-    svg.setTitle(qs(chart.title));
-    svg.setDescription(descriptionOf(chart));
+    // QSvgGenerator writes the title and description into the XML as they
+    // are: a dyno message's "&" would leave the file unreadable.
+    svg.setTitle(qs(chart.title).toHtmlEscaped());
+    svg.setDescription(descriptionOf(chart).toHtmlEscaped());
     QPainter painter(&svg);
     paint(painter, chart, layout, fonts);
   } else {
