@@ -20,6 +20,7 @@
 #include "cli/batch.h"
 #include "chart/chart.h"
 #include "cli/csv.h"
+#include "cli/formats.h"
 #include "cli/gear_chart.h"
 #include "cli/output.h"
 #include "cli/season_chart.h"
@@ -49,28 +50,6 @@ void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, t
 // where the decimal mark is a comma, as spreadsheets there expect.
 char csvDelimiter(const calc::NumberLocale& locale) { return locale.decimal == "," ? ';' : ','; }
 
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
-
 // The options of one tool's subcommand as parsed.
 struct Command {
   const Tool* tool = nullptr;
@@ -96,12 +75,6 @@ const CLI::Validator kChartFile(
       return "draws an SVG or PNG file: give a name ending in .svg or .png";
     },
     "FILE.svg|FILE.png");
-
-// A chart's size in pixels, "WIDTHxHEIGHT".
-struct ChartSize {
-  int width = 960;
-  int height = 600;
-};
 
 const CLI::Validator kChartSize(
     [](std::string& text) -> std::string {
@@ -131,61 +104,33 @@ int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   const std::vector<std::string_view> views(texts.begin(), texts.end());
   const Outcome outcome = tool.calculate({views, optionSelected}, locale);
 
+  // The record: the inputs as used, the option's word, the results, the message.
+  std::vector<Named> record;
+  for (std::size_t i = 0; i < tool.inputs.size(); ++i) record.push_back({tool.inputs[i].column, texts[i]});
+  if (tool.option) record.push_back({tool.option->column, word});
+  for (const Box& box : tool.results) {
+    const std::string* result = outcome.textOf(box);
+    record.push_back({box.column, result != nullptr ? std::optional<std::string_view>(*result) : std::nullopt});
+  }
+  record.push_back({"message", outcome.message == Outcome::Message::None
+                                   ? std::nullopt
+                                   : std::optional<std::string_view>(outcome.messageText)});
+
   std::string text;
   if (cmd.format == "text") {
     for (const Box& box : tool.results)
       if (const std::string* result = outcome.textOf(box)) text += forms::captionOnOneLine(box) + ": " + *result + "\n";
   } else if (cmd.format == "csv") {
     std::vector<std::string_view> header, row;
-    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
-      header.push_back(tool.inputs[i].column);
-      row.push_back(texts[i]);
+    for (const Named& field : record) {
+      header.push_back(field.name);
+      row.push_back(field.text.value_or(""));
     }
-    if (tool.option) {
-      header.push_back(tool.option->column);
-      row.push_back(word);
-    }
-    for (const Box& box : tool.results) {
-      header.push_back(box.column);
-      const std::string* result = outcome.textOf(box);
-      row.push_back(result != nullptr ? std::string_view(*result) : std::string_view());
-    }
-    header.push_back("message");
-    row.push_back(outcome.messageText);
     const char d = cmd.delimiter.empty() ? csvDelimiter(locale) : cmd.delimiter.front();
     appendRow(text, header, d);
     appendRow(text, row, d);
   } else {
-    text = "{";
-    for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
-      appendJsonString(text, tool.inputs[i].column);
-      text += ": ";
-      appendJsonString(text, texts[i]);
-      text += ", ";
-    }
-    if (tool.option) {
-      appendJsonString(text, tool.option->column);
-      text += ": ";
-      appendJsonString(text, word);
-      text += ", ";
-    }
-    for (const Box& box : tool.results) {
-      appendJsonString(text, box.column);
-      text += ": ";
-      if (const std::string* result = outcome.textOf(box)) {
-        appendJsonString(text, *result);
-      } else {
-        text += "null";
-      }
-      text += ", ";
-    }
-    text += "\"message\": ";
-    if (outcome.message == Outcome::Message::None) {
-      text += "null";
-    } else {
-      appendJsonString(text, outcome.messageText);
-    }
-    text += "}\n";
+    text = jsonObject(record) + "\n";
   }
   out.write(text);
 
@@ -304,67 +249,30 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
   cmd.entries.gears = gearList(cmd.gears, locale);
   cmd.entries.redline = cmd.redline;
   const GearTable table = gearTable(cmd.entries, locale);
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t g = 0; g < table.rows.size(); ++g) {
+    const GearRow& r = table.rows[g];
+    rows.push_back({gearName(g), r.ratio, r.mph, r.nextRpm, r.drop});
+  }
+  const auto orNull = [](const std::string& t) { return t.empty() ? std::nullopt : std::optional<std::string_view>(t); };
   std::string text;
   if (cmd.format == "text") {
-    std::vector<std::vector<std::string>> cells{{"Gear", "Ratio", "MPH at " + cmd.entries.shiftRpm + " rpm",
-                                                 "RPM in next gear", "Drop"}};
-    for (std::size_t g = 0; g < table.rows.size(); ++g) {
-      const GearRow& r = table.rows[g];
-      cells.push_back({gearName(g), r.ratio, r.mph, r.nextRpm, r.drop});
-    }
-    // Columns as wide as their widest text, counted in characters.
-    std::vector<std::size_t> widths(5, 0);
-    const auto length = [](const std::string& t) {
-      std::size_t n = 0;
-      for (unsigned char c : t) n += (c & 0xC0) != 0x80;
-      return n;
-    };
-    for (const auto& row : cells)
-      for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], length(row[c]));
-    for (const auto& row : cells) {
-      std::string line;
-      for (std::size_t c = 0; c < row.size(); ++c) {
-        line += row[c];
-        if (c + 1 < row.size()) line += std::string(widths[c] - length(row[c]) + 2, ' ');
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      text += line + "\n";
-    }
+    rows.insert(rows.begin(), {"Gear", "Ratio", "MPH at " + cmd.entries.shiftRpm + " rpm", "RPM in next gear", "Drop"});
+    text = textTable(rows);
   } else if (cmd.format == "csv") {
     const char d = csvDelimiter(locale);
     appendRow(text, std::vector<std::string_view>{"gear", "ratio", "mph", "next-gear-rpm", "drop"}, d);
-    for (std::size_t g = 0; g < table.rows.size(); ++g) {
-      const GearRow& r = table.rows[g];
-      const std::string name = gearName(g);
-      appendRow(text, std::vector<std::string_view>{name, r.ratio, r.mph, r.nextRpm, r.drop}, d);
-    }
+    for (const auto& row : rows) appendRow(text, std::vector<std::string_view>(row.begin(), row.end()), d);
   } else {
     text = "{\"gears\": [";
-    for (std::size_t g = 0; g < table.rows.size(); ++g) {
-      const GearRow& r = table.rows[g];
-      text += g == 0 ? "{" : ", {";
-      const std::pair<const char*, const std::string*> fields[] = {
-          {"ratio", &r.ratio}, {"mph", &r.mph}, {"next-gear-rpm", &r.nextRpm}, {"drop", &r.drop}};
-      text += "\"gear\": " + std::to_string(g + 1);
-      for (const auto& [name, value] : fields) {
-        text += ", ";
-        appendJsonString(text, name);
-        text += ": ";
-        if (value->empty()) {
-          text += "null";
-        } else {
-          appendJsonString(text, *value);
-        }
-      }
-      text += "}";
+    for (const auto& row : rows) {
+      const Named fields[] = {{"gear", row[0]}, {"ratio", row[1]}, {"mph", row[2]},
+                              {"next-gear-rpm", orNull(row[3])}, {"drop", orNull(row[4])}};
+      text += (text.back() == '[' ? "" : ", ") + jsonObject(fields);
     }
-    text += "], \"message\": ";
-    if (table.message.empty()) {
-      text += "null";
-    } else {
-      appendJsonString(text, table.message);
-    }
-    text += "}\n";
+    const Named message[] = {{"message", orNull(table.message)}};
+    const std::string tail = jsonObject(message);
+    text += "], " + tail.substr(1) + "\n";
   }
   out.write(text);
   if (!table.message.empty()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -33,7 +34,11 @@ inline void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-inline std::string scratch(const char* name) { return testing::TempDir() + "milvane3_" + name; }
+// A file of this test process's own in the temporary folder: test programs
+// run side by side under ctest -j.
+inline std::string scratch(const char* name) {
+  return testing::TempDir() + "milvane3_" + std::to_string(getpid()) + "_" + name;
+}
 
 inline Ran runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& input = {}) {
