@@ -1,4 +1,4 @@
-#include "cli/season_chart.h"
+#include "cli/charts/season_chart.h"
 
 #include "forms/texts/dyno.h"
 

@@ -1,4 +1,4 @@
-#include "cli/gear_chart.h"
+#include "cli/charts/gear_chart.h"
 
 #include <string_view>
 
