@@ -1,7 +1,7 @@
 // The charts of milvane3-calc: the gear chart's figures against the two
 // speed converter windows for the same entries, the chart files as a
-// reader of SVG and PNG sees them, and a season log whose bad row leaves a
-// gap and is listed.
+// reader of SVG and PNG sees them, a season log whose bad row leaves a gap
+// and is listed, and the user guide's commands and charts.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,144 @@ TEST(SeasonChart, BadRowLeavesAGapAndIsListed) {
   EXPECT_NE(svg.description.find("Row 4 (05-02): Bad entry, recheck entries"), std::string::npos) << svg.description;
   for (const char* label : {"04-11", "05-16", "ET HP", "MPH HP", "Average HP"})
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), label), svg.texts.end()) << label;
+}
+
+// ---- The user guide's command line, run as the guide shows it.
+
+// A command shown in a fenced block of the guide ("$ milvane3-calc ...",
+// continued over lines ending in "\") and the lines shown after it: the
+// program's own ("milvane3-calc: ...") on the standard error, the others on
+// the standard output.
+struct GuideCommand {
+  std::string heading;  // the last heading above it
+  std::vector<std::string> words;
+  std::string out, err;
+  bool showsOutput = false;
+};
+
+// A command line's words: blanks separate them, double quotes keep blanks.
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::vector<GuideCommand> guideCommands() {
+  std::ifstream guide(MILVANE_GUIDE);
+  EXPECT_TRUE(guide) << "cannot read " << MILVANE_GUIDE;
+  std::vector<GuideCommand> commands;
+  std::string heading, command;
+  bool inBlock = false, continued = false, afterCommand = false;
+  for (std::string line; std::getline(guide, line);) {
+    if (line.starts_with("```")) {
+      inBlock = !inBlock;
+      continued = afterCommand = false;
+      continue;
+    }
+    if (!inBlock) {
+      if (line.starts_with("#")) heading = line.substr(line.find(' ') + 1);
+      continue;
+    }
+    if (line.starts_with("$ ") || continued) {
+      if (!continued) command.clear();
+      continued = line.ends_with("\\");
+      command += continued ? line.substr(0, line.size() - 1) : line;
+      if (!continued) commands.push_back({heading, wordsOf(command.substr(2)), {}, {}, false});
+      afterCommand = true;
+    } else if (afterCommand) {
+      GuideCommand& shown = commands.back();
+      (line.starts_with("milvane3-calc: ") ? shown.err : shown.out) += line + "\n";
+      shown.showsOutput = true;
+    }
+  }
+  return commands;
+}
+
+// The guide's commands name files of the source tree (docs/examples/...),
+// so they run there.
+class InSourceTree {
+ public:
+  InSourceTree() : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::path(MILVANE_GUIDE).parent_path().parent_path());
+  }
+  ~InSourceTree() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+Ran runShown(std::vector<std::string> words) {
+  EXPECT_EQ(words.front(), "milvane3-calc");
+  words.erase(words.begin());
+  const InSourceTree here;
+  return calc(words);
+}
+
+// Every command the guide shows with its output writes that output, the
+// season's log worked example among them.
+TEST(GuideCommandLine, CommandsWriteWhatTheGuideShows) {
+  bool season = false;
+  for (const GuideCommand& c : guideCommands()) {
+    if (!c.showsOutput || std::find(c.words.begin(), c.words.end(), "--chart") != c.words.end()) continue;
+    std::string line;
+    for (const std::string& w : c.words) line += w + " ";
+    SCOPED_TRACE(line);
+    ASSERT_EQ(std::find(c.words.begin(), c.words.end(), "--output"), c.words.end()) << "writes into the sources";
+    const Ran run = runShown(c.words);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+    if (c.heading == "Worked example: a season's log") {
+      season = true;
+      EXPECT_NE(std::find(c.words.begin(), c.words.end(), "docs/examples/season.csv"), c.words.end());
+    }
+  }
+  EXPECT_TRUE(season) << "no command under the heading \"Worked example: a season's log\"";
+}
+
+// The charts in docs/charts are the ones the guide's commands draw: the
+// same lines and the same texts, drawn again into a scratch file.
+TEST(GuideCommandLine, ChartsAreWhatTheCommandsDraw) {
+  std::vector<std::string> drawn;
+  for (GuideCommand c : guideCommands()) {
+    const auto chart = std::find(c.words.begin(), c.words.end(), "--chart");
+    if (chart == c.words.end()) continue;
+    ASSERT_NE(chart + 1, c.words.end());
+    const std::string committed = *(chart + 1);
+    SCOPED_TRACE(committed);
+    ASSERT_TRUE(committed.starts_with("docs/charts/") && committed.ends_with(".svg"));
+    drawn.push_back(committed);
+    const std::string fresh = scratch(std::filesystem::path(committed).filename().c_str());
+    *(chart + 1) = fresh;
+    const Ran run = runShown(c.words);
+    ASSERT_NE(run.status, 2) << run.err;
+    if (c.showsOutput) {
+      EXPECT_EQ(run.out, c.out);
+    }
+
+    const chart::Svg now = chart::parse(testing_support::readFile(fresh));
+    const chart::Svg kept = chart::parse(
+        testing_support::readFile(std::filesystem::path(MILVANE_GUIDE).parent_path().parent_path() / committed));
+    EXPECT_FALSE(now.paths.empty());
+    EXPECT_EQ(kept.paths.size(), now.paths.size());
+    EXPECT_EQ(kept.texts, now.texts);
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"docs/charts/season.svg", "docs/charts/gear-chart.svg"}));
 }
 
 }  // namespace
