@@ -42,10 +42,11 @@ Batch::Batch(BatchSettings settings, std::string& out, RowReport report)
 
 void Batch::feed(std::string_view bytes) {
   if (reader_ == nullptr) {
-    // The delimiter is read off the header's line, so that line is held
-    // whole first (or the first MiB of a log without line ends).
+    // The header's line is held whole first (or the first MiB of a log
+    // without line ends): the delimiter is read off it, and a byte order
+    // mark taken from its start.
     pending_.append(bytes);
-    if (!settings_.delimiter && pending_.find('\n') == std::string::npos && pending_.size() < (1u << 20)) return;
+    if (firstLineEnd(pending_) == std::string::npos && pending_.size() < (1u << 20)) return;
     startReading();
     return;
   }
@@ -196,6 +197,7 @@ void Batch::row(const CsvReader::Record& record) {
   }
 
   std::vector<std::string_view> texts;
+  texts.reserve(tool_.inputs.size());
   for (std::size_t i = 0; i < tool_.inputs.size(); ++i) texts.push_back(textOf(fields_[i], record));
   const forms::Outcome outcome =
       ownMessage.empty() ? tool_.calculate({texts, optionSelected}, settings_.locale) : forms::Outcome{};
@@ -206,6 +208,7 @@ void Batch::row(const CsvReader::Record& record) {
   const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
 
   std::vector<std::string_view> cells;
+  cells.reserve(header_.size() + fields_.size() + tool_.results.size() + 1);
   for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(c < record.size() ? record[c] : std::string_view());
   for (const Field& field : fields_)
     if (!field.cell) cells.push_back(field.fixed);

@@ -1,6 +1,6 @@
 #include "cli/csv.h"
 
-#include <array>
+#include <algorithm>
 #include <new>
 
 namespace milvane::cli {
@@ -13,7 +13,8 @@ int noBlanks(unsigned char) { return 0; }
 bool needsQuotes(std::string_view text, char delimiter) {
   if (text.empty()) return false;
   if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
-  return text.find_first_of(std::array{delimiter, '"', '\r', '\n'}.data(), 0, 4) != std::string_view::npos;
+  return std::any_of(text.begin(), text.end(),
+                     [delimiter](char c) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; });
 }
 
 }  // namespace
@@ -86,13 +87,22 @@ void CsvReader::recordEnd() {
   }
 }
 
+std::size_t firstLineEnd(std::string_view bytes) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '"') quoted = !quoted;
+    if (!quoted && (bytes[i] == '\n' || bytes[i] == '\r')) return i;
+  }
+  return std::string_view::npos;
+}
+
 char detectDelimiter(std::string_view firstBytes) {
+  const std::string_view line = firstBytes.substr(0, firstLineEnd(firstBytes));
   std::size_t commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
-  for (char c : firstBytes) {
+  for (char c : line) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
-    if (c == '\n' || c == '\r') break;
     commas += c == ',';
     semicolons += c == ';';
     tabs += c == '\t';

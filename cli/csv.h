@@ -51,6 +51,10 @@ class CsvReader {
   std::exception_ptr failure_;
 };
 
+// Where the first line of a log ends: its first line end outside quotes,
+// or npos when the bytes hold none yet.
+std::size_t firstLineEnd(std::string_view bytes);
+
 // The delimiter a log uses, from its first line: the one of comma,
 // semicolon and tab that occurs most often outside quotes there (a comma
 // when none does).
