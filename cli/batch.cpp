@@ -10,6 +10,12 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
 bool sameWord(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -112,7 +118,7 @@ void Batch::readHeader(const CsvReader::Record& header) {
                            std::string(field.column));
       }
       field.cell = i;
-      field.origin = "column " + header_[i];
+      field.origin = "column " + trimmed(header_[i]);
     }
   }
   for (const auto& [column, name] : settings_.headerNames) {

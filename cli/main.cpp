@@ -141,6 +141,15 @@ int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   return kSomeMessage;
 }
 
+// The cell of the log that labels the runs on the season chart: the column
+// named with --x, or none for the row number.
+std::optional<std::size_t> labelCellOf(const Batch& batch, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const std::optional<std::size_t> cell = batch.headerCell(name);
+  if (!cell) throw CommandError("--x " + name + ": the header has no such column");
+  return cell;
+}
+
 // A whole log, read in blocks: memory stays flat however long it is.
 int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   const Tool& tool = *cmd.tool;
@@ -150,7 +159,10 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
   if (!cmd.delimiter.empty()) settings.delimiter = cmd.delimiter.front();
   for (const std::string& c : cmd.columns) {
     const std::size_t equals = c.find('=');
-    settings.headerNames[c.substr(0, equals)] = c.substr(equals + 1);
+    if (!settings.headerNames.emplace(c.substr(0, equals), c.substr(equals + 1)).second) {
+      say("--column names the header of " + c.substr(0, equals) + " twice");
+      return kCommandWrong;
+    }
   }
   for (std::size_t i = 0; i < tool.inputs.size(); ++i)
     if (cmd.inputs[i]) settings.constants[std::string(tool.inputs[i].column)] = *cmd.inputs[i];
@@ -172,14 +184,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
   std::optional<SeasonChart> season;
   if (!cmd.chart.empty()) {
     batch.onRow([&](const BatchRow& row) {
-      if (!season) {
-        std::optional<std::size_t> labelCell;
-        if (!cmd.label.empty()) {
-          labelCell = batch.headerCell(cmd.label);
-          if (!labelCell) throw CommandError("--x " + cmd.label + ": the header has no such column");
-        }
-        season.emplace(labelCell, locale);
-      }
+      if (!season) season.emplace(labelCellOf(batch, cmd.label), locale);
       season->add(row);
     });
   }
@@ -201,7 +206,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
       out.write(rows);
       if (batch.rowsWithMessage() > 0) status = kSomeMessage;
       if (!cmd.chart.empty()) {
-        if (!season) season.emplace(std::nullopt, locale);  // a log without runs: an empty chart
+        if (!season) season.emplace(labelCellOf(batch, cmd.label), locale);  // a log without runs: an empty chart
         writeChart(season->chart("Horsepower run by run: " + (fromStdin ? std::string("standard input") : cmd.csv),
                                  cmd.label.empty() ? "Run (row of the log)" : "Run (" + cmd.label + ")"),
                    cmd.chart, cmd.chartSize);
@@ -452,6 +457,9 @@ int run(int argc, char** argv) {
 }  // namespace milvane::cli
 
 int main(int argc, char** argv) {
+  // Charts are drawn into files, never onto a screen: Qt's offscreen
+  // platform whatever display the session has, or none.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   try {
     return milvane::cli::run(argc, argv);
   } catch (const std::exception& e) {

@@ -65,6 +65,14 @@ GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& l
     }
     table.rows.push_back(std::move(row));
   }
+  if (entries.redline) {
+    try {
+      calc::readSingle(*entries.redline, locale);
+    } catch (const calc::RuntimeError&) {
+      table.message = forms::kBadEntry;
+      table.where = "--redline: " + quoted(*entries.redline);
+    }
+  }
   return table;
 }
 

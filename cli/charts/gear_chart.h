@@ -34,7 +34,7 @@ struct GearRow {
 };
 
 struct GearTable {
-  std::vector<GearRow> rows;  // every gear, or those before a message
+  std::vector<GearRow> rows;  // every gear, or those before a message about a gear
   // The windows' message, empty when there is none, and the option it is
   // about ("--gears: \"x\"") when a text did not read.
   std::string message;
