@@ -53,7 +53,11 @@ class QtProgram : public testing::Test {
   // Opens a tool window with its button on the menu window.
   QMainWindow* open(std::string_view button, std::string_view window) {
     find<QPushButton>("frmchoice", button)->click();
-    return tk.widget(window);
+    QMainWindow* w = tk.widget(window);
+    if (w != nullptr) {
+      EXPECT_TRUE(w->isVisible()) << window;
+    }
+    return w;
   }
   // Replaces a box's text as a user would: clear it, then type key by key.
   void type(std::string_view window, std::string_view box, const QString& text) {

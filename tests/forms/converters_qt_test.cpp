@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include "app/project.h"
+#include "tests/qt_support.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace milvane {
@@ -39,49 +40,30 @@ class PathOverride {
   QByteArray saved_;
 };
 
-class ConverterQt : public testing::Test {
+class ConverterQt : public QtProgram {
  protected:
-  void SetUp() override {
-    tk.answerMessageBox = [this](QMessageBox& box) { messages << box.text(); };
-    tk.start(app::projectRecord());
-  }
-  void TearDown() override {
-    if (!tk.ended()) tk.end();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  // Opens a converter with its button on the menu window.
-  QMainWindow* open(const char* button, const char* window) {
-    tk.widget("frmchoice")->findChild<QPushButton*>(button)->click();
-    QMainWindow* w = tk.widget(window);
-    if (w != nullptr) {
-      EXPECT_TRUE(w->isVisible());
-    }
-    return w;
-  }
-  static void type(QMainWindow* w, const char* box, const QString& text) {
+  // Replaces a box's text at once, as pasting does.
+  static void paste(QMainWindow* w, const char* box, const QString& text) {
     auto* edit = w->findChild<QLineEdit*>(box);
     edit->setFocus();
     edit->clear();
     edit->insert(text);
   }
-  QtToolkit tk{*qApp};
-  QStringList messages;
 };
 
 TEST_F(ConverterQt, RpmToMphWorkedExample) {
   QMainWindow* w = open("btntrans", "frmtrans");
   ASSERT_NE(w, nullptr);
-  type(w, "txtrpm1", "5465");
-  type(w, "txttire1", "26.6");
-  type(w, "txtgear1", "0.67");
-  type(w, "txtrp1", "3.32");
+  paste(w, "txtrpm1", "5465");
+  paste(w, "txttire1", "26.6");
+  paste(w, "txtgear1", "0.67");
+  paste(w, "txtrp1", "3.32");
   w->findChild<QPushButton*>("cmdCalc")->click();
   EXPECT_EQ(w->findChild<QLineEdit*>("txtmph1")->text(), "195");
   EXPECT_TRUE(messages.isEmpty());
 
   // A zero gear ratio: the bad-entry box, and the result box keeps its text.
-  type(w, "txtgear1", "0");
+  paste(w, "txtgear1", "0");
   w->findChild<QPushButton*>("cmdCalc")->click();
   EXPECT_EQ(messages, QStringList({"Bad entry, recheck entries"}));
   EXPECT_EQ(w->findChild<QLineEdit*>("txtmph1")->text(), "195");
@@ -90,10 +72,10 @@ TEST_F(ConverterQt, RpmToMphWorkedExample) {
 TEST_F(ConverterQt, MphToRpmWorkedExample) {
   QMainWindow* w = open("Command1", "frmtrn2");
   ASSERT_NE(w, nullptr);
-  type(w, "txtmph", "60");
-  type(w, "txttire", "26");
-  type(w, "txtgear", "1");
-  type(w, "txtrp", "3.73");
+  paste(w, "txtmph", "60");
+  paste(w, "txttire", "26");
+  paste(w, "txtgear", "1");
+  paste(w, "txtrp", "3.73");
   w->findChild<QPushButton*>("cmdcalc")->click();
   EXPECT_EQ(w->findChild<QLineEdit*>("txtrpm")->text(), "2892");
   EXPECT_TRUE(messages.isEmpty());
