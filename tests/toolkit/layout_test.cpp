@@ -267,5 +267,35 @@ TEST(OverlappedLabel, CaptionKeepsClearOfTheBox) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A caption that does not fit its control in the designed size, as with a
+// face wider than the designed one, is drawn a little smaller, whatever the
+// face: small enough to lie within the control, and not below 5 points.
+constexpr toolkit::ControlDef kNarrow[] = {
+    toolkit::pushButton("Narrow", "Displacement", {120, 120, 750, 615}),
+    toolkit::label("Low", "Engine Displacement Calculator", {1200, 120, 1335, 300}),
+};
+constexpr toolkit::WindowDef kNarrowWindow{
+    .name = "frmnarrow", .caption = "Narrow", .design = {0, 0, 3000, 1000}, .controls = kNarrow};
+
+TEST(CaptionTooLarge, IsDrawnSmallerToFit) {
+  const toolkit::Form forms[] = {{&kNarrowWindow, {}, {}, {}}};
+  QtToolkit tk{*qApp};
+  tk.start({"Test", "frmnarrow", forms});
+  QMainWindow* window = tk.widget("frmnarrow");
+  ASSERT_NE(window, nullptr);
+  for (const char* name : {"Narrow", "Low"}) {
+    auto* w = window->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_LT(w->font().pointSizeF(), 8.25) << name;
+    EXPECT_GE(w->font().pointSizeF(), 5.0) << name;
+    const Caption cap = caption(w);
+    EXPECT_TRUE(cap.area.contains(cap.drawn))
+        << name << " at " << w->font().pointSizeF() << " pt: drawn " << str(cap.drawn) << " outside " << str(cap.area);
+  }
+  tk.end();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 }  // namespace milvane

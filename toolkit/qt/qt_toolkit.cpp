@@ -106,9 +106,11 @@ bool captionFits(QWidget* w, const QString& caption, const QFont& font) {
                                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, caption);
     return r.width() <= avail.width() && r.height() <= avail.height();
   }
-  const QString shown = QString(caption).remove(QLatin1Char('&'));
+  // The rectangle the glyphs cover, which the last one's overhang can make
+  // a pixel or two wider than the advance.
+  const QRect r = metrics.boundingRect(QRect(QPoint(0, 0), avail), Qt::AlignCenter | Qt::TextShowMnemonic, caption);
   const bool heightFits = qobject_cast<QGroupBox*>(w) ? true : metrics.height() <= avail.height();
-  return metrics.horizontalAdvance(shown) <= avail.width() && heightFits;
+  return r.width() <= avail.width() && heightFits;
 }
 
 // Makes the font smaller, a quarter point at a time, until the caption fits.
