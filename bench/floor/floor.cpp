@@ -10,6 +10,7 @@
 //            window's four result boxes
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -33,8 +34,20 @@ namespace {
 
 constexpr int kCount = 32767;
 
+// The face of every caption, as milvane3 picks it: Liberation Sans or else
+// Arimo where installed, else the desktop's sans-serif.
+const QString& captionFace() {
+  static const QString face = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& f : {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")})
+      if (installed.contains(f, Qt::CaseInsensitive)) return f;
+    return QStringLiteral("Sans Serif");
+  }();
+  return face;
+}
+
 QFont sans(double points, bool bold = false, bool italic = false) {
-  QFont f(QStringLiteral("Sans Serif"));
+  QFont f(captionFace());
   f.setStyleHint(QFont::SansSerif);
   f.setPointSizeF(points);
   f.setBold(bold);
