@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -68,17 +67,10 @@ class EditorStart : public QtStress {
     press("frmchoice", "btntrans");
     press("frmchoice", "Command1");
   }
-  // Every Help item of both converters once; the longest choice, in ms.
-  qint64 chooseAll() {
-    qint64 longest = 0;
+  // Every Help item of both converters once.
+  void chooseAll() {
     for (const char* window : {"frmtrans", "frmtrn2"})
-      for (const char* item : kItems) {
-        QElapsedTimer t;
-        t.start();
-        choose(window, item);
-        longest = std::max(longest, t.elapsed());
-      }
-    return longest;
+      for (const char* item : kItems) choose(window, item);
   }
   // The toolkit learns of each editor's end as an event: events are handled
   // until no editor runs, and the processes' objects are gone.
@@ -91,36 +83,48 @@ class EditorStart : public QtStress {
 TEST_F(EditorStart, EveryChoiceStartsOneEditorAndLeavesNothingBehind) {
   QTemporaryDir bin;
   ASSERT_TRUE(bin.isValid());
-  // An editor that notes its start, then stays a little, so that some are
-  // still running while the next ones start.
-  const QString log = bin.filePath("started.log");
+  // An editor that notes its start, stays until the test releases it (20 s
+  // at most), then notes its end: the handlers must return while every
+  // editor they started still runs.
+  const QString release = bin.filePath("release");
   const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
   ASSERT_FALSE(sleep.isEmpty());
   {
     QFile script(bin.filePath("xdg-open"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n'%2' 0.2\n").arg(log, sleep).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo \"$1\" >> '%1/started.log'\n"
+                                "i=0\n"
+                                "while [ ! -e '%2' ] && [ $i -lt 400 ]; do '%3' 0.05; i=$((i+1)); done\n"
+                                "echo \"$1\" >> '%1/ended.log'\n")
+                     .arg(bin.path(), release, sleep)
+                     .toUtf8());
     script.close();
     ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
-  const auto started = [&] {
-    QFile f(log);
+  const auto lines = [&](const char* name) {
+    QFile f(bin.filePath(QString::fromLatin1(name)));
     return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
   };
+  const auto started = [&] { return lines("started.log"); };
+  const auto releaseAll = [&] { QFile(release).open(QIODevice::WriteOnly); };
   const OnlyOnPath only(bin.path());
-  QDeadlineTimer deadline(30000);
+  QDeadlineTimer deadline(60000);
+  releaseAll();
   chooseAll();  // warm-up: whatever the first start sets up for good
   letTheEditorsEnd(deadline);
   const int descriptors = openDescriptors();
-  qint64 longest = 0;
-  for (int round = 0; round < kRounds; ++round) longest = std::max(longest, chooseAll());
+  const int endedBefore = lines("ended.log");
+  ASSERT_TRUE(QFile::remove(release));
+  for (int round = 0; round < kRounds; ++round) chooseAll();
   const int expected = 12 * (kRounds + 1);
 
   while (started() < expected && !deadline.hasExpired()) QThread::msleep(20);
   EXPECT_EQ(started(), expected);
-  // The handlers did not wait for the editors, which each take 200 ms.
-  EXPECT_LT(longest, 150);
+  // Every choice returned while no editor of the rounds has ended.
+  EXPECT_EQ(lines("ended.log"), endedBefore);
   // An editor that ends well shows nothing.
+  releaseAll();
   letTheEditorsEnd(deadline);
   EXPECT_EQ(children(), 0);
   EXPECT_EQ(openDescriptors(), descriptors);
