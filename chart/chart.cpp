@@ -231,8 +231,10 @@ QRectF place(const std::vector<QRectF>& candidates, const QRectF& bounds, const 
 }
 
 void checkSize(const Chart& chart) {
-  if (chart.width < 320 || chart.height < 240 || chart.width > 10000 || chart.height > 10000)
-    throw std::invalid_argument("a chart is 320 x 240 to 10000 x 10000 pixels, not " +
+  if (!sizeAllowed(chart.width, chart.height))
+    throw std::invalid_argument("a chart is " + std::to_string(kSmallestWidth) + " x " +
+                                std::to_string(kSmallestHeight) + " to " + std::to_string(kLargestSide) + " x " +
+                                std::to_string(kLargestSide) + " pixels, not " +
                                 std::to_string(chart.width) + " x " + std::to_string(chart.height));
 }
 

@@ -72,11 +72,19 @@ struct Chart {
   // them are also in the SVG's description.
   std::vector<std::string> notes;
   bool legend = true;  // a key under the plot for the labelled lines
-  // Pixels, 320 x 240 to 10000 x 10000; outside that render(), write() and
+  // Pixels, within the sizes below; outside them render(), write() and
   // plotOf() throw std::invalid_argument.
   int width = 960;
   int height = 600;
 };
+
+// The sizes a chart may have, in pixels.
+inline constexpr int kSmallestWidth = 320;
+inline constexpr int kSmallestHeight = 240;
+inline constexpr int kLargestSide = 10000;
+constexpr bool sizeAllowed(int width, int height) {
+  return width >= kSmallestWidth && height >= kSmallestHeight && width <= kLargestSide && height <= kLargestSide;
+}
 
 enum class Format { Svg, Png };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/formats.h"
+
 namespace milvane::cli {
 namespace {
 
@@ -22,13 +24,11 @@ bool sameWord(std::string_view a, std::string_view b) {
   });
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 }  // namespace
 
 std::string matchingName(std::string_view name) {
-  while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-  while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+  // Blanks and the like before the first word and after the last one are
+  // dropped with the rest: a '-' is written only between two words.
   std::string out;
   bool between = false;
   for (char c : name) {

@@ -36,6 +36,8 @@ std::size_t characters(std::string_view text) {
 
 }  // namespace
 
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string jsonObject(std::span<const Named> fields) {
   std::string out = "{";
   for (const Named& field : fields) {

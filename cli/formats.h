@@ -10,6 +10,9 @@
 
 namespace milvane::cli {
 
+// A text in double quotes, as messages show what was typed: "13.4O".
+std::string quoted(std::string_view text);
+
 // A named text of a record; nothing is JSON's null (a result the window
 // would not have written, no message).
 struct Named {

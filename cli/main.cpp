@@ -15,15 +15,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "cli/batch.h"
 #include "chart/chart.h"
+#include "cli/batch.h"
+#include "cli/charts/gear_chart.h"
+#include "cli/charts/season_chart.h"
 #include "cli/csv.h"
 #include "cli/formats.h"
-#include "cli/charts/gear_chart.h"
 #include "cli/output.h"
-#include "cli/charts/season_chart.h"
 #include "forms/texts/converters.h"
 #include "forms/texts/tool.h"
 #include "notation/number_locale.h"
@@ -76,19 +78,28 @@ const CLI::Validator kChartFile(
     },
     "FILE.svg|FILE.png");
 
+// A chart's size as given, "WIDTHxHEIGHT" in pixels; nothing when the text
+// is no such size or the chart cannot have it.
+std::optional<std::pair<int, int>> chartSize(const std::string& text) {
+  int width = 0, height = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+      !chart::sizeAllowed(width, height))
+    return std::nullopt;
+  return std::pair{width, height};
+}
+
 const CLI::Validator kChartSize(
     [](std::string& text) -> std::string {
-      int width = 0, height = 0;
-      char x = 0, rest = 0;
-      if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && x == 'x' && width >= 320 &&
-          height >= 240 && width <= 10000 && height <= 10000)
-        return {};
-      return "takes WIDTHxHEIGHT in pixels, from 320x240 to 10000x10000";
+      if (chartSize(text)) return {};
+      return "takes WIDTHxHEIGHT in pixels, from " + std::to_string(chart::kSmallestWidth) + "x" +
+             std::to_string(chart::kSmallestHeight) + " to " + std::to_string(chart::kLargestSide) + "x" +
+             std::to_string(chart::kLargestSide);
     },
     "WxH");
 
 void writeChart(chart::Chart picture, const std::string& path, const std::string& size) {
-  if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &picture.width, &picture.height);
+  if (const auto given = chartSize(size)) std::tie(picture.width, picture.height) = *given;
   chart::write(picture, path, *chart::formatOf(path));
 }
 

@@ -2,20 +2,20 @@
 
 #include <string_view>
 
+#include "cli/formats.h"
 #include "forms/texts/converters.h"
 
 namespace milvane::cli {
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // Where an entry of a converter came from, for a message about it.
 std::string optionOf(const forms::Box& box, const GearChartEntries& entries, std::size_t gear) {
+  namespace to_mph = forms::rpm_to_mph;
   const std::string_view column = box.column;
-  if (column == "rpm") return "--shift-rpm: " + quoted(entries.shiftRpm);
-  if (column == "tire") return "--tire: " + quoted(entries.tire);
-  if (column == "final-drive") return "--final-drive: " + quoted(entries.finalDrive);
-  if (column == "gear") return "--gears: " + quoted(entries.gears[gear]);
+  if (column == to_mph::kRpm.column) return "--shift-rpm: " + quoted(entries.shiftRpm);
+  if (column == to_mph::kTire.column) return "--tire: " + quoted(entries.tire);
+  if (column == to_mph::kFinalDrive.column) return "--final-drive: " + quoted(entries.finalDrive);
+  if (column == to_mph::kGear.column) return "--gears: " + quoted(entries.gears[gear]);
   return "gear " + std::to_string(gear + 1);
 }
 
