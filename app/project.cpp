@@ -1,5 +1,7 @@
 #include "app/project.h"
 
+#include <utility>
+
 #include "forms/tool_forms.h"
 #include "shell/frmchoice.h"
 #include "shell/tool_window.h"

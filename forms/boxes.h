@@ -3,6 +3,8 @@
 // input box and a result box take their names, captions and roles from it,
 // so a window and the command line can never name a box differently.
 
+#include <string_view>
+
 #include "forms/texts/tool.h"
 #include "toolkit/definition.h"
 

@@ -1,5 +1,6 @@
 #include "forms/calculate.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "forms/frmcr.h"
 
+#include <string_view>
+
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/texts/compression.h"

@@ -1,5 +1,7 @@
 #include "forms/frmdisplace.h"
 
+#include <string_view>
+
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/texts/displacement.h"

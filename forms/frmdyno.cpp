@@ -1,5 +1,7 @@
 #include "forms/frmdyno.h"
 
+#include <string_view>
+
 #include "calc/number.h"
 #include "forms/boxes.h"
 #include "forms/calculate.h"

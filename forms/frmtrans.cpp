@@ -1,5 +1,8 @@
 #include "forms/frmtrans.h"
 
+#include <string_view>
+#include <utility>
+
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"

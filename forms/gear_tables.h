@@ -9,6 +9,7 @@
 // application directory names whichever of the two applies.
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>

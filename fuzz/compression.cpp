@@ -3,6 +3,9 @@
 // inches. Every input ends in a finite ratio whose text reads back, or in
 // one of the two messages.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "calc/compression.h"
 #include "fuzz/fields.h"
 

@@ -4,6 +4,10 @@
 // deriving the second overflows, or in one of the two messages; a result
 // that is written is finite and its text reads back.
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
 #include "calc/displacement.h"
 #include "fuzz/fields.h"
 

@@ -7,6 +7,10 @@
 // an average between the two estimates and never 0, which the count-up and
 // the ratio rely on) or in one of the two messages.
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
 #include "calc/dyno.h"
 #include "fuzz/fields.h"
 

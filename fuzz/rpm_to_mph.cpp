@@ -2,6 +2,9 @@
 // engine speed, tire diameter, gear ratio, final drive ratio. Every input
 // ends in a road speed whose text reads back, or in one of the two messages.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "calc/converters.h"
 #include "fuzz/fields.h"
 

@@ -1,5 +1,9 @@
 #include "shell/tool_window.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace milvane::shell {
 
 void openTool(toolkit::Toolkit& toolkit, std::string_view window) {

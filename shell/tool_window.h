@@ -3,6 +3,8 @@
 // and the File > Close command and Unload handler that bring the menu
 // window back.
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "toolkit/toolkit.h"

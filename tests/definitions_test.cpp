@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/project.h"
 #include "forms/texts/tool.h"

@@ -1,6 +1,8 @@
 #include "toolkit/toolkit.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace milvane::toolkit {
 

@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>

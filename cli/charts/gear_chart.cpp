@@ -1,6 +1,8 @@
 #include "cli/charts/gear_chart.h"
 
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "cli/formats.h"
 #include "forms/texts/converters.h"

@@ -6,6 +6,7 @@
 // the MPH-to-RPM handler on that road speed's text, as a user would type it
 // across from one window to the other.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "cli/charts/season_chart.h"
 
+#include <cstddef>
+
 #include "forms/texts/dyno.h"
 
 namespace milvane::cli {

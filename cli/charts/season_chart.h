@@ -4,8 +4,10 @@
 // log (kept as text) or by its row number. A row with a message leaves a
 // gap in the lines and is listed under the chart, never dropped silently.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/number.h"

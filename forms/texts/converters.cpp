@@ -1,5 +1,7 @@
 #include "forms/texts/converters.h"
 
+#include <optional>
+
 #include "calc/converters.h"
 
 namespace milvane::forms {

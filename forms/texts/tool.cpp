@@ -1,5 +1,6 @@
 #include "forms/texts/tool.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 

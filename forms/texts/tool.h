@@ -17,6 +17,7 @@
 // happens only in the displacement's inch branch (cubic inches written,
 // then the cc value overflows).
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>

@@ -1,3 +1,6 @@
+#include <span>
+#include <string_view>
+
 #include "forms/texts/compression.h"
 #include "forms/texts/converters.h"
 #include "forms/texts/displacement.h"

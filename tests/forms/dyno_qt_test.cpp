@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "app/project.h"
 #include "forms/frmdyno.h"

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "app/project.h"
 #include "tests/forms/worked_examples.h"
 #include "toolkit/memory/memory_toolkit.h"

@@ -8,7 +8,10 @@
 #include <QLocale>
 #include <QRadioButton>
 
+#include <cstddef>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "forms/texts/tool.h"

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "app/project.h"
 #include "shell/frmchoice.h"
 #include "toolkit/memory/memory_toolkit.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "forms/calculate.h"
 #include "tests/stress/stress.h"

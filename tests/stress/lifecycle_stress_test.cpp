@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/stress/stress.h"

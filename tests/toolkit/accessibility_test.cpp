@@ -20,7 +20,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/project.h"
 #include "toolkit/qt/qt_toolkit.h"

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>

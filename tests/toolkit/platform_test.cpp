@@ -2,6 +2,9 @@
 // otherwise place the windows, native Wayland on KDE Plasma, and whatever
 // the user chose kept.
 
+#include <string>
+#include <string_view>
+
 #include "toolkit/qt/platform.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>

@@ -1,7 +1,10 @@
 #include "toolkit/memory/memory_toolkit.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace milvane::toolkit {
 

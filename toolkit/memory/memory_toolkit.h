@@ -7,10 +7,13 @@
 // A test also plays the platform's part: a started program ending, the
 // window manager framing a window otherwise than the toolkit estimated.
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/toolkit.h"

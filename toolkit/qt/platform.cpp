@@ -1,5 +1,7 @@
 #include "toolkit/qt/platform.h"
 
+#include <cstddef>
+
 namespace milvane::toolkit {
 namespace {
 

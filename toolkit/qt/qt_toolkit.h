@@ -31,6 +31,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
