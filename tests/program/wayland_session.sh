@@ -78,7 +78,9 @@ wait_for() {
 }
 
 menu_on_x() { xwininfo -display "$1" -root -tree 2>/dev/null | grep -q '"KV Menu"'; }
-menu_on_wayland() { grep -q 'xdg_toplevel@[0-9]*\.set_title("KV Menu")' "$1"; }
+# libwayland's debug log names an object interface@id, and interface#id
+# from 1.23 on.
+menu_on_wayland() { grep -q 'xdg_toplevel[@#][0-9]*\.set_title("KV Menu")' "$1"; }
 running() { kill -0 "$1" 2>/dev/null; }
 
 # 1. A Wayland session with XWayland.
