@@ -727,6 +727,10 @@ void QtToolkit::startProgram(std::string_view program, const std::vector<std::st
   process->start();
 }
 
+int QtToolkit::programsWatched() const {
+  return static_cast<int>(programs_->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).size());
+}
+
 void QtToolkit::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 std::string QtToolkit::applicationDirectory() const {

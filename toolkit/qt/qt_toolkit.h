@@ -122,6 +122,10 @@ class QtToolkit : public Toolkit {
   // The Qt window of a loaded window, or nullptr.
   QMainWindow* widget(std::string_view window) const;
 
+  // The programs started whose end the toolkit has not yet taken in: until
+  // then each one's process object holds its descriptors.
+  int programsWatched() const;
+
  protected:
   std::shared_ptr<Window> createWindow(const WindowDef& definition) override;
   int runEventLoop() override;
