@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/project.h"
+#include "notation/character_type.h"
 #include "toolkit/qt/platform.h"
 #include "toolkit/qt/qt_toolkit.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   choosePlatform();
+  milvane::notation::useUtf8CharacterType();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("milvane3"));
   QApplication::setOrganizationName(QStringLiteral("Wendral Tuning"));

@@ -29,6 +29,7 @@
 #include "cli/output.h"
 #include "forms/texts/converters.h"
 #include "forms/texts/tool.h"
+#include "notation/character_type.h"
 #include "notation/number_locale.h"
 
 #ifndef MILVANE_VERSION
@@ -472,6 +473,7 @@ int main(int argc, char** argv) {
   // Charts are drawn into files, never onto a screen: Qt's offscreen
   // platform whatever display the session has, or none.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  milvane::notation::useUtf8CharacterType();
   try {
     return milvane::cli::run(argc, argv);
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -173,6 +174,28 @@ TEST(GearChart, PngHasTheSizeAskedForAndIsNotBlank) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 96;
   EXPECT_GT(dark, 1000u);
+}
+
+// Under a locale whose encoding is not UTF-8, LC_ALL=C, a chart draws with
+// nothing on standard error (Qt gets the UTF-8 character type it depends on
+// before it starts, and has nothing to warn about), and the system locale's
+// notation is still the C locale's.
+TEST(GearChart, UnderTheCLocaleSaysNothingOfTheEncoding) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string before = saved == nullptr ? "" : saved;
+  setenv("LC_ALL", "C", 1);
+  const std::string file = scratch("c_locale.svg");
+  const Ran run = calc({"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45,1.94", "--shift-rpm",
+                        "6500.5", "--locale", "system", "--format", "csv", "--chart", file});
+  if (saved == nullptr) {
+    unsetenv("LC_ALL");
+  } else {
+    setenv("LC_ALL", before.c_str(), 1);
+  }
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(",2892.5"), std::string::npos) << run.out;  // the drop from 6500.5 rpm
+  EXPECT_NE(chart::parse(testing_support::readFile(file)).title.find("final drive 3.89"), std::string::npos);
 }
 
 // A season's log with a bad row: the three series break at it (two runs
