@@ -17,7 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -171,24 +171,41 @@ TEST(GuideMessages, AreTheWindowsOwnWords) {
   EXPECT_TRUE(inGuide("Bad entry, recheck entries"));
 }
 
+// The numbers in a text that reads as the pattern word for word, where "#"
+// stands for a number (digits and points); nothing when it does not.
+std::optional<std::vector<double>> numbersIn(const std::string& text, const std::string& pattern) {
+  std::istringstream words(text), expected(pattern);
+  std::vector<double> numbers;
+  std::string word, want;
+  while (expected >> want) {
+    if (!(words >> word)) return std::nullopt;
+    if (want != "#") {
+      if (word != want) return std::nullopt;
+    } else if (word.find_first_not_of("0123456789.") == std::string::npos) {
+      numbers.push_back(std::stod(word));
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (words >> word) return std::nullopt;
+  return numbers;
+}
+
 // The values a row of a range table holds: "up to 1599", "over 1599 to
 // 1999", "over 2599", "29.92 and above", "28.86 to below 29.92",
 // "below 19.79". Each bound that belongs to the row is probed, and for an
 // open bound the nearest value inside it.
 template <typename T>
 std::vector<T> probes(const std::string& range) {
+  const auto at = [](double v) { return static_cast<T>(v); };
   const auto up = [](double v) { return std::nextafter(static_cast<T>(v), std::numeric_limits<T>::infinity()); };
   const auto down = [](double v) { return std::nextafter(static_cast<T>(v), -std::numeric_limits<T>::infinity()); };
-  const std::string number = R"(([0-9.]+))";
-  std::smatch m;
-  if (std::regex_match(range, m, std::regex("up to " + number))) return {static_cast<T>(std::stod(m[1]))};
-  if (std::regex_match(range, m, std::regex("over " + number + " to " + number)))
-    return {up(std::stod(m[1])), static_cast<T>(std::stod(m[2]))};
-  if (std::regex_match(range, m, std::regex("over " + number))) return {up(std::stod(m[1]))};
-  if (std::regex_match(range, m, std::regex(number + " and above"))) return {static_cast<T>(std::stod(m[1]))};
-  if (std::regex_match(range, m, std::regex(number + " to below " + number)))
-    return {static_cast<T>(std::stod(m[1])), down(std::stod(m[2]))};
-  if (std::regex_match(range, m, std::regex("below " + number))) return {down(std::stod(m[1]))};
+  if (const auto n = numbersIn(range, "up to #")) return {at((*n)[0])};
+  if (const auto n = numbersIn(range, "over # to #")) return {up((*n)[0]), at((*n)[1])};
+  if (const auto n = numbersIn(range, "over #")) return {up((*n)[0])};
+  if (const auto n = numbersIn(range, "# and above")) return {at((*n)[0])};
+  if (const auto n = numbersIn(range, "# to below #")) return {at((*n)[0]), down((*n)[1])};
+  if (const auto n = numbersIn(range, "below #")) return {down((*n)[0])};
   ADD_FAILURE() << "not a range: " << range;
   return {};
 }
