@@ -13,17 +13,21 @@
 # at start; the dyno, which hides the menu window, opened and closed three
 # times, the menu window back where it stood after each close; then a second
 # tool, RPM to MPH, beside the menu window. The program names its desktop
-# entry: WM_CLASS on X, the application id on Wayland.
-# X windows are measured with xwininfo and _NET_FRAME_EXTENTS and driven by
-# the program's keyboard access keys (xdotool); KWin's own windows are
-# measured through KWin's scripting over D-Bus, pressed through AT-SPI, as a
-# screen reader presses a button, and closed by KWin, as by the close box.
+# entry: WM_CLASS on X, the application id on Wayland; the session finds the
+# entry and its icon as if installed.
+# X windows are measured with xwininfo and _NET_FRAME_EXTENTS, KWin's own
+# windows through KWin's scripting over D-Bus. Buttons are pressed through
+# AT-SPI, as a screen reader presses them; X windows close by their keyboard
+# access keys (xdotool), KWin's own by KWin, as by the close box.
 # A compositor that cannot start fails the test, saying so in one line.
-#   desktop_session.sh <milvane3> <desktop entry> gnome-xwayland|kwin-xwayland|kwin-wayland
+# With MILVANE3_SCREENSHOTS set to a directory, the screen after the third
+# close is saved there as <session>-menu-after-3-closes.png.
+#   desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland
 set -eu
 program=$1
 entry=$2
-session=$3
+icon=$3
+session=$4
 here=$(cd "$(dirname "$0")" && pwd)
 width=1920
 height=1080
@@ -52,6 +56,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 export XDG_RUNTIME_DIR="$runtime"
+app_id=$(basename "$entry" .desktop)
+mkdir -p "$runtime/share/applications" "$runtime/share/icons/hicolor/scalable/apps"
+cp "$entry" "$runtime/share/applications/"
+cp "$icon" "$runtime/share/icons/hicolor/scalable/apps/$app_id.svg"
+export XDG_DATA_DIRS="$runtime/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+# The entry's TryExec finds the program, as it finds an installed one.
+PATH="$(cd "$(dirname "$program")" && pwd):$PATH"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_CURRENT_DESKTOP XAUTHORITY SESSION_MANAGER
 
 # wait_for <seconds> <command...>: true once the command succeeds.
@@ -117,15 +128,19 @@ EOF
   export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$runtime/gnome-shell.log" | head -n 1 | cut -d' ' -f5)
   export XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
   export WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
-  # It starts in the overview, over every window.
-  leave_overview() {
-    gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
-      org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 &&
-      gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
-        org.gnome.Shell OverviewActive 2>/dev/null | grep -q false
-  }
-  wait_for 10 leave_overview || fail "the overview of GNOME Shell cannot be left"
+  overview_off || fail "the overview of GNOME Shell cannot be left"
 }
+
+# GNOME Shell starts in the overview, over every window, and may show it
+# again as its start-up ends: it is left, and seen left a second later.
+overview_left() {
+  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
+    org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 || return 1
+  sleep 1
+  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
+    org.gnome.Shell OverviewActive 2>/dev/null | grep -q false
+}
+overview_off() { wait_for 10 overview_left; }
 
 start_kwin() {
   command -v kwin_wayland >/dev/null 2>&1 || fail "KWin cannot start: kwin_wayland is not installed (Debian package kwin-wayland)"
@@ -133,7 +148,7 @@ start_kwin() {
   # The installed binary carries a file capability, which a container may
   # refuse to run; a copy carries none.
   cp "$(command -v kwin_wayland)" "$runtime/kwin_wayland"
-  QT_LOGGING_RULES="kwin_scripting=true" start_in_session "$runtime/kwin.log" "$runtime/kwin_wayland" \
+  QT_LOGGING_RULES="kwin_scripting=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 start_in_session "$runtime/kwin.log" "$runtime/kwin_wayland" \
     --virtual --width $width --height $height --xwayland --socket milvane3-kwin
   wait_for 30 on_bus org.kde.KWin /Scripting || fail "KWin cannot start: $(tail -n 3 "$runtime/kwin.log" | tr '\n' ' ')"
   xwayland_display() {
@@ -219,24 +234,26 @@ check_rule() {
 
 # ---- driving the program
 
-open_tool() {  # <access key in Tools> <button caption>
-  if [ "$native" = yes ]; then
-    wait_for 10 "$here/press_button.py" milvane3 "KV Menu" "$2" || fail "no button \"$2\" to press on KV Menu"
-  else
-    xdotool search --name '^KV Menu$' windowactivate --sync >/dev/null 2>&1 || true
-    xdotool key alt+t
-    sleep 0.3
-    xdotool key "$1"
-  fi
+# Tools open by their buttons on the menu window, pressed through AT-SPI.
+open_tool() {  # <button caption>
+  wait_for 10 "$here/press_button.py" milvane3 "KV Menu" "$1" || fail "no button \"$1\" to press on KV Menu"
+}
+# X windows close by the keyboard, File > Close (Alt+F, C), tried again
+# where a busy machine lost the keys; KWin's own by KWin, as by the close box.
+close_x() {
+  xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key c
+  wait_for 3 gone "$1" && return 0
+  xdotool key Escape
+  return 1
 }
 close_tool() {  # <window title>
   if [ "$native" = yes ]; then
     close_kwin "$1"
   else
-    xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key c
+    close_x "$1" || close_x "$1" || close_x "$1" || true
   fi
   wait_for 10 gone "$1" || fail "\"$1\" did not close"
 }
@@ -245,15 +262,13 @@ native=no
 case "$session" in
   gnome-xwayland) start_gnome ;;
   kwin-xwayland) start_kwin; export QT_QPA_PLATFORM=xcb ;;
-  kwin-wayland)
-    start_kwin
-    native=yes
-    # What a screen reader does: the programs started from now on offer AT-SPI.
-    gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
-      org.a11y.Status IsEnabled '<true>' >/dev/null || fail "no accessibility bus in the session"
-    ;;
-  *) echo "usage: desktop_session.sh <milvane3> <desktop entry> gnome-xwayland|kwin-xwayland|kwin-wayland" >&2; exit 2 ;;
+  kwin-wayland) start_kwin; native=yes ;;
+  *) echo "usage: desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland" >&2; exit 2 ;;
 esac
+
+# What a screen reader does: the programs started from now on offer AT-SPI.
+gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
+  org.a11y.Status IsEnabled '<true>' >/dev/null || fail "no accessibility bus in the session"
 
 "$program" >"$runtime/program.out" 2>&1 &
 pid=$!
@@ -266,7 +281,6 @@ menu=$(geometry "KV Menu")
 
 # The desktop entry the windows belong to.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-app_id=$(basename "$entry" .desktop)
 if [ "$native" = yes ]; then
   id=$(kwin_windows | awk -F'|' '$3 == "KV Menu" { print $2 }')
   [ "$id" = "$app_id" ] || fail "the menu window's application id is \"$id\", not $app_id"
@@ -278,7 +292,7 @@ else
 fi
 
 for cycle in 1 2 3; do
-  open_tool d Dyno
+  open_tool Dyno
   check_rule "KV Dyno"
   wait_for 5 gone "KV Menu" || fail "the dyno did not hide the menu window"
   close_tool "KV Dyno"
@@ -289,8 +303,14 @@ for cycle in 1 2 3; do
   [ "$now" = "$menu" ] || fail "after close $cycle the menu window stands at $now, not where it stood: $menu"
   running
 done
+if [ -n "${MILVANE3_SCREENSHOTS:-}" ]; then
+  shot=$MILVANE3_SCREENSHOTS/$session-menu-after-3-closes.png
+  [ "$session" != gnome-xwayland ] || overview_off || fail "the overview of GNOME Shell cannot be left"
+  "$here/screenshot.py" "${session%%-*}" "$shot" || fail "no screenshot"
+  echo "  screenshot: $shot"
+fi
 
-open_tool r "RPM to MPH"
+open_tool "RPM to MPH"
 check_rule "KV RPM to MPH"
 [ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when RPM to MPH opened: $(geometry "KV Menu")"
 close_tool "KV RPM to MPH"

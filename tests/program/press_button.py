@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-# Presses a push button of a running program as assistive technology does,
-# through AT-SPI: the button's default action, found by the program's name,
-# the window's title and the button's caption.
-#   press_button.py <program> <window title> <button caption>
-# Exit status 0 once pressed, 1 when no such button is there yet.
+# Presses a push button or chooses a menu item of a running program as
+# assistive technology does, through AT-SPI: the control's first action,
+# found by the program's name, the window's title and the control's caption.
+#   press_button.py <program> <window title> <caption>
+# Exit status 0 once pressed, 1 when no such control is there yet.
 import sys
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+
+PRESSABLE = (Atspi.Role.PUSH_BUTTON, Atspi.Role.MENU_ITEM)
 
 
 def descendants(node):
@@ -31,7 +34,7 @@ def press(program, title, caption):
             if window is None or window.get_name() != title:
                 continue
             for node in descendants(window):
-                if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == caption:
+                if node.get_role() in PRESSABLE and node.get_name() == caption:
                     Atspi.Action.do_action(node, 0)
                     return True
     return False
