@@ -43,14 +43,14 @@ pids=""
 cleanup() {
   # Each session runs in a process group of its own, with what it started;
   # what has not ended after 3 s is killed.
-  for p in $pids; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
+  for p in $pids; do kill -TERM "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
   for _ in $(seq 1 30); do
     left=""
-    for p in $pids; do kill -0 -- "-$p" 2>/dev/null && left="$left $p"; done
+    for p in $pids; do kill -0 "-$p" 2>/dev/null && left="$left $p"; done
     [ -z "$left" ] && break
     sleep 0.1
   done
-  for p in $left; do kill -KILL -- "-$p" 2>/dev/null || true; done
+  for p in $left; do kill -KILL "-$p" 2>/dev/null || true; done
   rm -rf "$runtime"
 }
 trap cleanup EXIT
