@@ -11,8 +11,8 @@
 # Each window is measured by its frame (the title bar the window manager
 # draws included) against the placement rule, within a pixel: the menu window
 # at start; the dyno, which hides the menu window, opened and closed three
-# times, the menu window back where it stood after each close; then a second
-# tool, RPM to MPH, beside the menu window. The program names its desktop
+# times, the menu window back where it stood after each close; then the
+# four other tools, one at a time, beside the menu window, which stays put. The program names its desktop
 # entry: WM_CLASS on X, the application id on Wayland; the session finds the
 # entry and its icon as if installed.
 # X windows are measured with xwininfo and _NET_FRAME_EXTENTS, KWin's own
@@ -310,11 +310,15 @@ if [ -n "${MILVANE3_SCREENSHOTS:-}" ]; then
   echo "  screenshot: $shot"
 fi
 
-open_tool "RPM to MPH"
-check_rule "KV RPM to MPH"
-[ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when RPM to MPH opened: $(geometry "KV Menu")"
-close_tool "KV RPM to MPH"
-sleep 1
-[ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when RPM to MPH closed: $(geometry "KV Menu")"
-running
+# The other tools leave the menu window where it stands, open and closed.
+for tool in "RPM to MPH|KV RPM to MPH" "MPH to RPM|KV MPH to RPM" "Displacement|KV Displacement" \
+    "C .R.|KV Compression Ratio"; do
+  open_tool "${tool%%|*}"
+  check_rule "${tool#*|}"
+  [ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when ${tool#*|} opened: $(geometry "KV Menu")"
+  close_tool "${tool#*|}"
+  sleep 1
+  [ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when ${tool#*|} closed: $(geometry "KV Menu")"
+  running
+done
 echo "$session: every window where the rule puts it, the menu window back where it stood after each close"
