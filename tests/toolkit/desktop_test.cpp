@@ -363,5 +363,27 @@ TEST(PrimaryScreen, WindowsAreCentredOnIt) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A window hidden and shown again comes back where its frame stood while it
+// was shown, the user's own move included, wherever the window manager kept
+// it meanwhile: mutter keeps a hidden window where its frame began, and
+// frames it again above that point. Each round trip lands on the same spot.
+TEST_F(QtProgram, AHiddenWindowComesBackWhereItStood) {
+  QMainWindow* menu = tk.widget("frmchoice");
+  QTest::qWait(50);  // framed, and centred on the frame
+  for (const QPoint moved : {QPoint(0, 0), QPoint(-60, 40)}) {
+    if (!moved.isNull()) menu->move(menu->pos() + moved);  // the user drags it
+    const QPoint stood = menu->pos();
+    for (int round = 0; round < 3; ++round) {
+      click("frmchoice", "btndyno");
+      ASSERT_FALSE(menu->isVisible());
+      menu->move(stood - QPoint(0, 37));  // where the window manager keeps it
+      tk.unload(*tk.loadedWindow("frmdyno"));
+      ASSERT_TRUE(menu->isVisible());
+      QTest::qWait(50);
+      EXPECT_EQ(menu->pos(), stood) << "round " << round << ", moved by " << moved.x() << ", " << moved.y();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace milvane

@@ -1,12 +1,14 @@
 #pragma once
 // Which Qt platform the program runs on, chosen from the session it starts
-// in. Every window places itself on the screen as it loads, which a Wayland
-// client cannot do: the compositor places its windows. So in a Wayland
-// session that also offers X (XWayland, DISPLAY set) the program runs as an
-// X client, where the placement holds; Qt with its Wayland plugin (package
-// qt6-wayland) would otherwise pick Wayland. KDE Plasma is the exception:
-// there the program runs natively on Wayland, as Plasma's own programs do,
-// and KWin places the windows. A platform the user chose is kept.
+// in as four variables describe it (the session type, XDG_SESSION_TYPE, is
+// not read). Every window places itself on the screen as it loads, which a
+// Wayland client cannot do: the compositor places its windows. So where both
+// a Wayland display and an X display are set (XWayland) the program runs as
+// an X client, where the placement holds; Qt with its Wayland plugin
+// (package qt6-wayland) would otherwise pick Wayland. KDE Plasma is the
+// exception: with a Wayland display and KDE among the current desktops, the
+// program runs natively on Wayland, as Plasma's own programs do, and KWin
+// places the windows. A platform the user chose is kept.
 
 #include <string_view>
 

@@ -31,6 +31,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -47,6 +48,10 @@ constexpr float kTwipsPerPixel = 15;
 constexpr float kDefaultPoints = 8.25f;
 // No caption is made smaller than this to fit its control.
 constexpr float kSmallestPoints = 5.0f;
+// How long the toolkit waits for the window manager to report a window's
+// frame once the window is shown: a look every 50 ms, for a second.
+constexpr int kFramePolls = 20;
+constexpr std::chrono::milliseconds kFramePollInterval{50};
 
 QString qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -561,23 +566,52 @@ void QtWindow::notePlacement() {
   placedFrame_ = frame();
 }
 
-// The window manager frames a window only once it is on the screen: then
-// the frame may turn out other than the one the window was placed by, and
-// the toolkit places it again, unless the user has moved it away from where
-// it was placed, or it is not in the normal state. The frame it reports is
-// also the estimate for windows not yet shown.
+// A window manager frames a window only once it is on the screen, and may
+// report the frame a moment after the window is first exposed: until then Qt
+// sees no frame at all, which means "not yet", and the toolkit looks again a
+// few times. A window manager that reports no frame within that short wait
+// never frames, and the window stays where the estimate placed it. Once the
+// real frame is known:
+//   - a window shown again after it was hidden goes back where its frame
+//     stood, wherever the window manager kept it meanwhile;
+//   - a window placed by another frame is placed again, unless the user has
+//     moved it away from where it was placed, or it is not in the normal
+//     state.
+// The frame is also the estimate for windows not yet shown.
 void QtWindow::frameSeen() {
   if (!window_ || !window_->isVisible()) return;
   const QWindow* handle = window_->windowHandle();
   if (handle == nullptr || !handle->isExposed()) return;
   const QSize now = window_->frameGeometry().size() - window_->size();
+  if (now.isNull()) {
+    lookForTheFrameLater();
+    return;
+  }
+  framePolls_ = 0;
   if (now.height() > 0) {
     toolkit_.decorationWidth_ = now.width();
     toolkit_.decorationHeight_ = now.height();
   }
-  if (!placedAt_ || now == placedFrame_ || window_->pos() != *placedAt_) return;
-  if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const bool normal =
+      !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  if (returnTo_) {
+    const QPoint to = *returnTo_;
+    returnTo_.reset();
+    if (normal && window_->pos() != to) window_->move(to);
+    return;
+  }
+  if (!placedAt_ || now == placedFrame_ || window_->pos() != *placedAt_ || !normal) return;
   toolkit_.framed(*this);
+}
+
+void QtWindow::lookForTheFrameLater() {
+  if (framePolls_ <= 0 || framePollPending_) return;
+  --framePolls_;
+  framePollPending_ = true;
+  QTimer::singleShot(kFramePollInterval, receiver_.get(), [this] {
+    framePollPending_ = false;
+    frameSeen();
+  });
 }
 
 WindowState QtWindow::doWindowState() const {
@@ -615,6 +649,7 @@ void QtWindow::doShow() {
     window_->windowHandle()->installEventFilter(new FrameWatch(receiver_.get(), [this] { frameSeen(); }));
     frameWatched_ = true;
   }
+  framePolls_ = kFramePolls;
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -626,7 +661,16 @@ void QtWindow::doShow() {
   }
 }
 
-void QtWindow::doHide() { window_->hide(); }
+// A hidden window keeps where its frame stands now, as the system placed it
+// or the user moved it: some window managers keep a hidden window elsewhere.
+// It is placed no more: the window manager has framed it by now.
+void QtWindow::doHide() {
+  if (window_->isVisible() &&
+      !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    returnTo_ = window_->pos();
+  placedAt_.reset();
+  window_->hide();
+}
 
 void QtWindow::doDestroy() {
   if (!window_) return;

@@ -87,6 +87,7 @@ class QtWindow : public Window {
   QSize frame() const;
   void notePlacement();
   void frameSeen();
+  void lookForTheFrameLater();
 
   QtToolkit& toolkit_;
   QPointer<QMainWindow> window_;
@@ -95,9 +96,17 @@ class QtWindow : public Window {
   std::unique_ptr<QObject> receiver_;
   std::map<std::string, QPointer<QWidget>, std::less<>> controls_;
   // Where the system last placed the window (its frame's top-left corner, in
-  // pixels) and the frame it placed it by.
+  // pixels) and the frame it placed it by, until the window manager has
+  // framed it.
   std::optional<QPoint> placedAt_;
   QSize placedFrame_;
+  // Where the window's frame stood when it was last hidden; it is put back
+  // there once it is shown and framed again.
+  std::optional<QPoint> returnTo_;
+  // How many more times to look for a frame that the window manager has not
+  // reported yet, since the window was last shown.
+  int framePolls_ = 0;
+  bool framePollPending_ = false;
   bool frameWatched_ = false;
 };
 

@@ -1,0 +1,324 @@
+#!/bin/sh
+# Where the windows land on the desktops people run: the whole program in a
+# headless real session at 1920x1080 that the test starts itself, with a
+# runtime directory and buses of its own:
+#   gnome-xwayland  GNOME Shell (mutter) as a Wayland compositor, the program
+#                   on XWayland, as it runs there;
+#   kwin-xwayland   KWin with XWayland, the program on X (QT_QPA_PLATFORM=xcb,
+#                   as where qt6-wayland is missing);
+#   kwin-wayland    KWin, the program natively on Wayland, as it runs in KDE
+#                   Plasma's Wayland session.
+# Each window is measured by its frame (the title bar the window manager
+# draws included) against the placement rule, within a pixel: the menu window
+# at start; the dyno, which hides the menu window, opened and closed three
+# times, the menu window back where it stood after each close; then the
+# four other tools, one at a time, beside the menu window, which stays put. The program names its desktop
+# entry: WM_CLASS on X, the application id on Wayland; the session finds the
+# entry and its icon as if installed.
+# X windows are measured with xwininfo and _NET_FRAME_EXTENTS, KWin's own
+# windows through KWin's scripting over D-Bus. Buttons are pressed through
+# AT-SPI, as a screen reader presses them; X windows close by their keyboard
+# access keys (xdotool), KWin's own by KWin, as by the close box.
+# A compositor that cannot start fails the test, saying so in one line.
+# With MILVANE3_SCREENSHOTS set to a directory, the screen after the third
+# close is saved there as <session>-menu-after-3-closes.png.
+#   desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland
+set -eu
+program=$1
+entry=$2
+icon=$3
+session=$4
+here=$(cd "$(dirname "$0")" && pwd)
+width=1920
+height=1080
+
+fail() {
+  echo "FAIL ($session): $*"
+  exit 1
+}
+
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/milvane3-desktop.XXXXXX")
+chmod 700 "$runtime"
+pids=""
+cleanup() {
+  # Each session runs in a process group of its own, with what it started;
+  # what has not ended after 3 s is killed.
+  for p in $pids; do kill -TERM "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
+  for _ in $(seq 1 30); do
+    left=""
+    for p in $pids; do kill -0 "-$p" 2>/dev/null && left="$left $p"; done
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  for p in $left; do kill -KILL "-$p" 2>/dev/null || true; done
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+export XDG_RUNTIME_DIR="$runtime"
+app_id=$(basename "$entry" .desktop)
+mkdir -p "$runtime/share/applications" "$runtime/share/icons/hicolor/scalable/apps"
+cp "$entry" "$runtime/share/applications/"
+cp "$icon" "$runtime/share/icons/hicolor/scalable/apps/$app_id.svg"
+export XDG_DATA_DIRS="$runtime/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+# The entry's TryExec finds the program, as it finds an installed one.
+PATH="$(cd "$(dirname "$program")" && pwd):$PATH"
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_CURRENT_DESKTOP XAUTHORITY SESSION_MANAGER
+
+# wait_for <seconds> <command...>: true once the command succeeds.
+wait_for() {
+  tries=$(($1 * 10))
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The session bus of the session, once it is there.
+session_bus() { [ -s "$runtime/session-bus" ] && cat "$runtime/session-bus"; }
+on_bus() {
+  DBUS_SESSION_BUS_ADDRESS=$(session_bus) gdbus call --session -d "$1" -o "$2" \
+    -m org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+}
+
+# start_in_session <log> <command...>: the command in a private session bus,
+# in a process group of its own.
+start_in_session() {
+  log=$1
+  shift
+  setsid dbus-run-session -- sh -c 'printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$0"; exec "$@"' \
+    "$runtime/session-bus" "$@" >"$log" 2>&1 &
+  pids="$pids $!"
+}
+
+# XWayland's sockets live in /tmp/.X11-unix, which mutter wants writable by
+# all, as an X server makes it.
+x11_directory() {
+  [ -d /tmp/.X11-unix ] || mkdir -p /tmp/.X11-unix
+  [ -n "$(find /tmp/.X11-unix -maxdepth 0 -perm -1777)" ] || chmod 1777 /tmp/.X11-unix 2>/dev/null ||
+    fail "/tmp/.X11-unix is not writable by all, and this user cannot make it so"
+}
+
+start_gnome() {
+  command -v gnome-shell >/dev/null 2>&1 || fail "GNOME Shell cannot start: gnome-shell is not installed (Debian packages gnome-shell mutter)"
+  x11_directory
+  # A system bus of its own, which GNOME Shell wants.
+  cat >"$runtime/system-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$runtime/system-bus</listen>
+  <policy context="default">
+    <allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+  setsid dbus-daemon --config-file="$runtime/system-bus.conf" --nofork >"$runtime/system-bus.log" 2>&1 &
+  pids="$pids $!"
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/system-bus"
+  wait_for 10 test -S "$runtime/system-bus" || fail "GNOME Shell cannot start: no system bus: $(tail -n 2 "$runtime/system-bus.log" | tr '\n' ' ')"
+  start_in_session "$runtime/gnome-shell.log" gnome-shell --headless --wayland --virtual-monitor "${width}x$height"
+  wait_for 30 on_bus org.gnome.Shell /org/gnome/Shell ||
+    fail "GNOME Shell cannot start: $(grep -v 'fd limit' "$runtime/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
+  wait_for 10 grep -q 'Using public X11 display' "$runtime/gnome-shell.log" ||
+    fail "GNOME Shell started without XWayland: $(grep -i xwayland "$runtime/gnome-shell.log" | tail -n 2 | tr '\n' ' ')"
+  export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$runtime/gnome-shell.log" | head -n 1 | cut -d' ' -f5)
+  export XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+  export WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
+  overview_off || fail "the overview of GNOME Shell cannot be left"
+}
+
+# GNOME Shell starts in the overview, over every window, and may show it
+# again as its start-up ends: it is left, and seen left a second later.
+overview_left() {
+  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
+    org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 || return 1
+  sleep 1
+  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
+    org.gnome.Shell OverviewActive 2>/dev/null | grep -q false
+}
+overview_off() { wait_for 10 overview_left; }
+
+start_kwin() {
+  command -v kwin_wayland >/dev/null 2>&1 || fail "KWin cannot start: kwin_wayland is not installed (Debian package kwin-wayland)"
+  x11_directory
+  # The installed binary carries a file capability, which a container may
+  # refuse to run; a copy carries none.
+  cp "$(command -v kwin_wayland)" "$runtime/kwin_wayland"
+  QT_LOGGING_RULES="kwin_scripting=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 start_in_session "$runtime/kwin.log" "$runtime/kwin_wayland" \
+    --virtual --width $width --height $height --xwayland --socket milvane3-kwin
+  wait_for 30 on_bus org.kde.KWin /Scripting || fail "KWin cannot start: $(tail -n 3 "$runtime/kwin.log" | tr '\n' ' ')"
+  xwayland_display() {
+    for p in $(pgrep -f "$runtime/kwin_wayland"); do
+      x=$(pgrep -a -P "$p" Xwayland | grep -o ' :[0-9]*' | head -n 1 | tr -d ' ')
+      [ -n "$x" ] && echo "$x" && return 0
+    done
+    return 1
+  }
+  wait_for 10 xwayland_display >/dev/null || fail "KWin started without XWayland: $(tail -n 2 "$runtime/kwin.log" | tr '\n' ' ')"
+  export DISPLAY=$(xwayland_display)
+  export WAYLAND_DISPLAY=milvane3-kwin XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
+}
+
+# ---- measuring: "left top width height" of a window's frame, by its title,
+# or nothing while the window is not on the screen.
+
+geometry_x() {
+  id=$(xwininfo -name "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] || return 0
+  info=$(xwininfo -id "$id")
+  case "$info" in *IsViewable*) ;; *) return 0 ;; esac
+  # Frame extents: left, right, top, bottom; none until the window manager sets them.
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+  [ -n "$extents" ] || extents=0,0,0,0
+  printf '%s\n' "$info" | awk -v e="$extents" '
+    BEGIN { split(e, f, ",") }
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4] }'
+}
+
+# KWin prints what a script prints in its log; each call marks its lines
+# with its number, counted in a file, since calls run in subshells too.
+echo 0 >"$runtime/kwin-calls"
+kwin_script() {
+  kwin_calls=$(($(cat "$runtime/kwin-calls") + 1))
+  echo "$kwin_calls" >"$runtime/kwin-calls"
+  script=$runtime/script-$kwin_calls.js
+  printf 'var mark = "milvane3-%s ";\n%s\n' "$kwin_calls" "$1" >"$script"
+  gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" \
+    "milvane3-$kwin_calls" >/dev/null
+  gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
+  gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "milvane3-$kwin_calls" >/dev/null
+}
+# kwin_windows: "left top width height|application id|caption" of each window.
+kwin_windows() {
+  kwin_script 'var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < all.length; i++) {
+  var g = all[i].frameGeometry;
+  print(mark + g.x + " " + g.y + " " + g.width + " " + g.height + "|" + all[i].desktopFileName + "|" + all[i].caption);
+}
+print(mark + "end");'
+  wait_for 5 grep -q "milvane3-$kwin_calls end" "$runtime/kwin.log" || fail "KWin runs no script"
+  sed -n "s/.*milvane3-$kwin_calls \(.*|.*\)/\1/p" "$runtime/kwin.log"
+}
+geometry_kwin() { kwin_windows | awk -F'|' -v t="$1" '$3 == t { print $1 }'; }
+close_kwin() {
+  kwin_script "var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < all.length; i++) if (all[i].caption == \"$1\") all[i].closeWindow();"
+}
+
+geometry() { if [ "$native" = yes ]; then geometry_kwin "$1"; else geometry_x "$1"; fi; }
+shown() { [ -n "$(geometry "$1")" ]; }
+gone() { [ -z "$(geometry "$1")" ]; }
+
+# The rule on the window's outer size, in pixels (15 twips each): centred,
+# top (screen height - height) / 2, left (screen width - width) / 2. Prints
+# the geometry for the log; fails beyond a pixel off.
+check_rule() {
+  title=$1
+  wait_for 10 shown "$title" || fail "no window \"$title\" on the screen; $(tail -n 3 "$runtime/program.out" | tr '\n' ' ')"
+  # The window manager frames it, and the toolkit may place it again.
+  sleep 1.5
+  g=$(geometry "$title")
+  verdict=$(echo "$g" | awk -v sw=$width -v sh=$height '{
+    left = (sw - $3) / 2; top = (sh - $4) / 2
+    dx = $1 - left; dy = $2 - top
+    printf "%s at %d,%d (%dx%d), rule %.1f,%.1f", (dx * dx <= 1 && dy * dy <= 1) ? "ok" : "OFF", $1, $2, $3, $4, left, top }')
+  echo "  $title: $verdict"
+  case "$verdict" in ok*) ;; *) fail "\"$title\" is not where the placement rule puts it: $verdict" ;; esac
+}
+
+# ---- driving the program
+
+# Tools open by their buttons on the menu window, pressed through AT-SPI.
+open_tool() {  # <button caption>
+  wait_for 10 "$here/press_button.py" milvane3 "KV Menu" "$1" || fail "no button \"$1\" to press on KV Menu"
+}
+# X windows close by the keyboard, File > Close (Alt+F, C), tried again
+# where a busy machine lost the keys; KWin's own by KWin, as by the close box.
+close_x() {
+  xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key c
+  wait_for 3 gone "$1" && return 0
+  xdotool key Escape
+  return 1
+}
+close_tool() {  # <window title>
+  if [ "$native" = yes ]; then
+    close_kwin "$1"
+  else
+    close_x "$1" || close_x "$1" || close_x "$1" || true
+  fi
+  wait_for 10 gone "$1" || fail "\"$1\" did not close"
+}
+
+native=no
+case "$session" in
+  gnome-xwayland) start_gnome ;;
+  kwin-xwayland) start_kwin; export QT_QPA_PLATFORM=xcb ;;
+  kwin-wayland) start_kwin; native=yes ;;
+  *) echo "usage: desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland" >&2; exit 2 ;;
+esac
+
+# What a screen reader does: the programs started from now on offer AT-SPI.
+gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
+  org.a11y.Status IsEnabled '<true>' >/dev/null || fail "no accessibility bus in the session"
+
+"$program" >"$runtime/program.out" 2>&1 &
+pid=$!
+pids="$pids $pid"
+running() { kill -0 "$pid" 2>/dev/null || fail "milvane3 ended: $(tail -n 3 "$runtime/program.out" | tr '\n' ' ')"; }
+
+echo "$session at ${width}x$height:"
+check_rule "KV Menu"
+menu=$(geometry "KV Menu")
+
+# The desktop entry the windows belong to.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+if [ "$native" = yes ]; then
+  id=$(kwin_windows | awk -F'|' '$3 == "KV Menu" { print $2 }')
+  [ "$id" = "$app_id" ] || fail "the menu window's application id is \"$id\", not $app_id"
+  echo "  application id $id"
+else
+  class=$(xprop -name "KV Menu" WM_CLASS | sed -n 's/.* = //p')
+  [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "WM_CLASS is $class, not the desktop entry's $wm_class"
+  echo "  WM_CLASS $class"
+fi
+
+for cycle in 1 2 3; do
+  open_tool Dyno
+  check_rule "KV Dyno"
+  wait_for 5 gone "KV Menu" || fail "the dyno did not hide the menu window"
+  close_tool "KV Dyno"
+  wait_for 10 shown "KV Menu" || fail "closing the dyno did not bring the menu window back"
+  sleep 1.5
+  now=$(geometry "KV Menu")
+  echo "  KV Menu after close $cycle: $now"
+  [ "$now" = "$menu" ] || fail "after close $cycle the menu window stands at $now, not where it stood: $menu"
+  running
+done
+if [ -n "${MILVANE3_SCREENSHOTS:-}" ]; then
+  shot=$MILVANE3_SCREENSHOTS/$session-menu-after-3-closes.png
+  [ "$session" != gnome-xwayland ] || overview_off || fail "the overview of GNOME Shell cannot be left"
+  "$here/screenshot.py" "${session%%-*}" "$shot" || fail "no screenshot"
+  echo "  screenshot: $shot"
+fi
+
+# The other tools leave the menu window where it stands, open and closed.
+for tool in "RPM to MPH|KV RPM to MPH" "MPH to RPM|KV MPH to RPM" "Displacement|KV Displacement" \
+    "C .R.|KV Compression Ratio"; do
+  open_tool "${tool%%|*}"
+  check_rule "${tool#*|}"
+  [ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when ${tool#*|} opened: $(geometry "KV Menu")"
+  close_tool "${tool#*|}"
+  sleep 1
+  [ "$(geometry "KV Menu")" = "$menu" ] || fail "the menu window moved when ${tool#*|} closed: $(geometry "KV Menu")"
+  running
+done
+echo "$session: every window where the rule puts it, the menu window back where it stood after each close"
