@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -68,6 +69,7 @@ const QColor kInk(0, 0, 0);
 const QColor kGrid(0xdc, 0xdc, 0xdc);
 const QColor kMarkInk(0x50, 0x50, 0x50);
 const QColor kLightInk(0x80, 0x80, 0x80);
+const QColor kBandShade(0xc8, 0xc8, 0xc8);
 
 QFont fontOf(int pixels, bool bold = false) {
   QFont font;
@@ -131,9 +133,11 @@ double roundStep(double span) {
   return 10 * unit;
 }
 
-Axis roundAxis(double lo, double hi, std::optional<double> top) {
-  lo = std::min(lo, 0.0);
-  hi = std::max(hi, 0.0);
+Axis roundAxis(double lo, double hi, std::optional<double> top, bool fromZero = true) {
+  if (fromZero) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+  }
   if (top && std::isfinite(*top) && *top >= hi && *top > lo) {
     hi = *top;
   } else {
@@ -247,20 +251,27 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   Plot& plot = out.plot;
 
   // The axes, from the data alone.
-  double xLo = 0, xHi = 0, yLo = 0, yHi = 0;
+  // The x axis takes in 0; the y axis only when it starts at zero.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double xLo = 0, xHi = 0, yLo = kInf, yHi = -kInf;
+  const auto takeIn = [&](double x, double low, double high) {
+    xLo = std::min(xLo, x);
+    xHi = std::max(xHi, x);
+    yLo = std::min(yLo, low);
+    yHi = std::max(yHi, high);
+  };
   for (const Line& line : chart.lines)
     for (const std::optional<Point>& p : line.points)
-      if (present(p)) {
-        xLo = std::min(xLo, p->x);
-        xHi = std::max(xHi, p->x);
-        yLo = std::min(yLo, p->y);
-        yHi = std::max(yHi, p->y);
-      }
+      if (present(p)) takeIn(p->x, p->y, p->y);
+  for (const Band& band : chart.bands)
+    for (const std::optional<Range>& r : band.ranges)
+      if (r && std::isfinite(r->x) && std::isfinite(r->low) && std::isfinite(r->high)) takeIn(r->x, r->low, r->high);
   for (const Mark& m : chart.marks)
     if (std::isfinite(m.y)) {
       yLo = std::min(yLo, m.y);
       yHi = std::max(yHi, m.y);
     }
+  if (yLo > yHi) yLo = yHi = 0;
   const bool categorical = !chart.xLabels.empty();
   if (categorical) {
     const long n = std::max<long>(static_cast<long>(chart.xLabels.size()), std::lround(std::ceil(xHi)) + 1);
@@ -273,7 +284,7 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
     plot.x = roundAxis(xLo, xHi, std::nullopt);
     out.xTexts = tickTexts(plot.x);
   }
-  plot.y = roundAxis(yLo, yHi, chart.yMax);
+  plot.y = roundAxis(yLo, yHi, chart.yMax, chart.yFromZero);
   out.yTexts = tickTexts(plot.y);
 
   // Top: the title, wrapped to the chart's width.
@@ -351,6 +362,21 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
       }
       keyRows.back().push_back(
           {static_cast<int>(i), QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
+      x += entry + 24;
+    }
+    for (std::size_t b = 0; b < chart.bands.size(); ++b) {
+      if (chart.bands[b].label.empty()) continue;
+      const QString text =
+          labelMetrics.elidedText(qs(chart.bands[b].label), Qt::ElideRight, width - kPad - plot.left - kSample - 8);
+      const double textWidth = labelMetrics.horizontalAdvance(text) + 2;
+      const double entry = kSample + 6 + textWidth;
+      if (keyRows.empty() || (x > plot.left && x + entry > width - kPad)) {
+        keyRows.emplace_back();
+        x = plot.left;
+      }
+      // A band's key carries its index as -1 - b.
+      keyRows.back().push_back(
+          {-1 - static_cast<int>(b), QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
       x += entry + 24;
     }
   }
@@ -632,6 +658,39 @@ void paint(QPainter& painter, const Chart& chart, const Layout& layout, const Fo
     painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, qs(chart.title));
   }
 
+  // The bands, under the lines: one polygon per unbroken run.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kBandShade);
+  for (const Band& band : chart.bands) {
+    std::vector<std::vector<Range>> runs(1);
+    for (const std::optional<Range>& r : band.ranges) {
+      if (r && std::isfinite(r->x) && std::isfinite(r->low) && std::isfinite(r->high)) {
+        runs.back().push_back(*r);
+      } else if (!runs.back().empty()) {
+        runs.emplace_back();
+      }
+    }
+    for (const std::vector<Range>& run : runs) {
+      if (run.empty()) continue;
+      QPolygonF shape;
+      // A range alone is as wide as a pixel column.
+      const double half = run.size() == 1 ? 0.5 : 0;
+      for (const Range& r : run) shape << QPointF(plot.px(r.x) - half, plot.py(r.high));
+      for (auto r = run.rbegin(); r != run.rend(); ++r) shape << QPointF(plot.px(r->x) + half, plot.py(r->low) + 0.5);
+      painter.drawPolygon(shape);
+    }
+  }
+  painter.setBrush(Qt::NoBrush);
+
+  // An axis that does not start at zero: a break mark at its foot.
+  if (!chart.yFromZero && plot.y.min != 0) {
+    painter.setPen(QPen(kInk, 1.25));
+    const double x = crisp(plot.left), y = plot.bottom - 10;
+    painter.fillRect(QRectF(x - 6, y - 3, 12, 6), Qt::white);
+    painter.drawLine(QPointF(x - 6, y + 1), QPointF(x + 6, y - 3));
+    painter.drawLine(QPointF(x - 6, y + 5), QPointF(x + 6, y + 1));
+  }
+
   // The lines: one path per unbroken run, then the markers.
   const std::vector<int> ranks = ranksOf(chart);
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
@@ -663,6 +722,12 @@ void paint(QPainter& painter, const Chart& chart, const Layout& layout, const Fo
 
   // Legend and notes.
   for (const Key& key : layout.legend) {
+    if (key.line < 0) {
+      painter.fillRect(QRectF(key.sample.x(), key.sample.y() - 5, kSample, 10), kBandShade);
+      painter.setPen(kInk);
+      painter.drawText(key.rect, Qt::AlignLeft | Qt::AlignVCenter, key.text);
+      continue;
+    }
     const Line& line = chart.lines[key.line];
     painter.setPen(penOf(line, ranks[key.line]));
     painter.drawLine(key.sample, key.sample + QPointF(kSample, 0));

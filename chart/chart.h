@@ -1,8 +1,8 @@
 #pragma once
 // Line charts from plain data into an SVG or PNG file, drawn to print well
 // in black and white: black lines told apart by their dash pattern, marker
-// shape and a label at their end, a light grey grid, round ticks, axes that
-// start at zero.
+// shape and a label at their end, grey bands for dense series, a light grey
+// grid, round ticks, axes that start at zero unless told to fit the data.
 //
 // Text needs Qt's font database and so a QGuiApplication. Where the program
 // has none, each call here makes one for its own span, on the offscreen
@@ -43,6 +43,18 @@ struct Line {
   bool light = false;
 };
 
+// A shaded band from the low to the high value at each x, drawn under the
+// lines: a series too dense to draw point by point. Nothing is a gap.
+struct Range {
+  double x;
+  double low;
+  double high;
+};
+struct Band {
+  std::string label;  // in the legend, with a sample of the shade
+  std::vector<std::optional<Range>> ranges;
+};
+
 // A horizontal reference line across the plot ("Shift 6500 rpm"), labelled
 // above it at the right or left end, or below where those are taken; a mark
 // at the top of the y axis is labelled above the plot.
@@ -58,10 +70,14 @@ struct Chart {
   // A categorical x axis: point i of a line at x = i carries label i, kept
   // as text; the labels slant, or only every so many show, when they are
   // crowded. Empty: a numeric x axis from 0 (lower for data below 0).
-  // The y axis is always numeric, from 0 (or lower) with round ticks.
+  // The y axis is always numeric, with round ticks.
   std::vector<std::string> xLabels;
   std::vector<Line> lines;
+  std::vector<Band> bands;
   std::vector<Mark> marks;
+  // False: the y axis fits the data with round ticks instead of starting
+  // at zero, and a break mark at its foot says so.
+  bool yFromZero = true;
   // The top of the y axis, such as a redline (give that as a mark too);
   // ignored when a point or mark lies higher. Nothing: the round tick at or
   // above the highest point or mark.

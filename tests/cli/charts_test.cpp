@@ -194,6 +194,32 @@ TEST(SeasonChart, BadRowLeavesAGapAndIsListed) {
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), label), svg.texts.end()) << label;
 }
 
+// A long season (more runs than the chart keeps bins for, some with a
+// message): the SVG stays small, the y axis fits the data, and the rows
+// with a message are counted with the first few listed.
+TEST(SeasonChart, LongLogStaysSmall) {
+  const std::string log = scratch("long-season.csv"), file = scratch("long-season.svg");
+  std::string text = "date,car weight,passenger weight,et,mph\n";
+  constexpr int kRuns = 30000;
+  for (int i = 0; i < kRuns; ++i)
+    text += i % 1000 == 7 ? "d,3000,200,x,105\n" : "d,3000,200,13." + std::to_string(i % 10) + ",105\n";
+  testing_support::writeFile(log, text);
+  const Ran run = calc({"dyno", "--csv", log, "--chart", file});
+  EXPECT_EQ(run.status, 1);
+  const std::string bytes = testing_support::readFile(file);
+  EXPECT_LT(bytes.size(), 1u << 20);
+  const chart::Svg svg = chart::parse(bytes);
+  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "30 rows with a message, the first:"), svg.texts.end());
+  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "Row 9 (row 9): Bad entry, recheck entries"),
+            svg.texts.end());
+  EXPECT_EQ(std::find(svg.texts.begin(), svg.texts.end(), "Row 29009 (row 29009): Bad entry, recheck entries"),
+            svg.texts.end());
+  // Round ticks, a handful, not one per run; the y axis not from zero.
+  const auto tick = [&](const char* t) { return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end(); };
+  EXPECT_TRUE(tick("10000"));
+  EXPECT_FALSE(tick("0") && tick("50") && tick("100"));
+}
+
 // ---- The user guide's command line, run as the guide shows it.
 
 // A command shown in a fenced block of the guide ("$ milvane3-calc ...",
