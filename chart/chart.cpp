@@ -80,12 +80,22 @@ QFont fontOf(int pixels, bool bold = false) {
   return font;
 }
 
+// The title's size falls with the chart's width, so that a long one wraps
+// onto few lines; a small chart has smaller texts throughout.
 struct Fonts {
-  QFont title = fontOf(18, true);
-  QFont axisTitle = fontOf(14);
-  QFont tick = fontOf(12);
-  QFont label = fontOf(13);
-  QFont note = fontOf(12);
+  explicit Fonts(const Chart& chart)
+      : small(chart.width < 480 || chart.height < 360),
+        title(fontOf(std::clamp(chart.width / 53, 12, 18), true)),
+        axisTitle(fontOf(small ? 12 : 14)),
+        tick(fontOf(small ? 10 : 12)),
+        label(fontOf(small ? 10 : 13)),
+        note(fontOf(small ? 10 : 12)) {}
+  bool small;
+  QFont title;
+  QFont axisTitle;
+  QFont tick;
+  QFont label;
+  QFont note;
 };
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -215,7 +225,7 @@ bool crosses(const QRectF& r, const QLineF& s) {
 // The first candidate that stays in bounds and clear of the lines and of
 // the labels placed before it; otherwise the one with the fewest clashes.
 QRectF place(const std::vector<QRectF>& candidates, const QRectF& bounds, const std::vector<QLineF>& lines,
-             const std::vector<Placed>& taken) {
+             const std::vector<Placed>& taken, double* clashes = nullptr) {
   QRectF best = candidates.front();
   double bestScore = std::numeric_limits<double>::infinity();
   for (const QRectF& c : candidates) {
@@ -231,6 +241,7 @@ QRectF place(const std::vector<QRectF>& candidates, const QRectF& bounds, const 
       if (score == 0) break;
     }
   }
+  if (clashes != nullptr) *clashes = bestScore;
   return best;
 }
 
@@ -314,8 +325,8 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   std::vector<QString> endTexts;
   double endWidth = 0;
   for (const Line& line : chart.lines) {
-    endTexts.push_back(labelMetrics.elidedText(qs(line.label), Qt::ElideRight, width / 4));
-    if (!line.label.empty() && lastOf(line))
+    endTexts.push_back(line.light ? qs(line.label) : labelMetrics.elidedText(qs(line.label), Qt::ElideRight, width / 4));
+    if (!line.label.empty() && !line.light && lastOf(line))
       endWidth = std::max(endWidth, labelMetrics.horizontalAdvance(endTexts.back()) + 6 + 10);
   }
   const double halfLast = categorical ? 0 : tickMetrics.horizontalAdvance(out.xTexts.back()) / 2;
@@ -497,12 +508,19 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
         {x - kSlantGap - w, y + kSlantGap, w, h}};
     // Failing those, in the right margin with a leader, level with the end
     // or moved up or down.
+    // A guide's label stays by it, over a line if need be.
     const std::size_t beside = candidates.size();
-    candidates.emplace_back(margin, y - h / 2, w, h);
-    for (int k = 1; k <= 8; ++k)
-      for (int sign : {-1, 1}) candidates.emplace_back(margin, y - h / 2 + sign * k * (h + 1), w, h);
+    if (!line.light) {
+      candidates.emplace_back(margin, y - h / 2, w, h);
+      for (int k = 1; k <= 8; ++k)
+        for (int sign : {-1, 1}) candidates.emplace_back(margin, y - h / 2 + sign * k * (h + 1), w, h);
+    }
     const QRectF bounds(plot.left + 1, plot.top + 1, width - kPad - plot.left - 1, plot.bottom - plot.top - 2);
-    const QRectF rect = place(candidates, bounds, obstacles, out.labels);
+    double clashes = 0;
+    const QRectF rect = place(candidates, bounds, obstacles, out.labels, &clashes);
+    // A guide's label that finds no place clear of the others is left out
+    // rather than written over them.
+    if (line.light && clashes >= 100) continue;
     if (std::find(candidates.begin() + beside, candidates.end(), rect) != candidates.end()) {
       withLeader(rect, QPointF(x, y), text);
     } else {
@@ -525,16 +543,27 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
                         plot.bottom - plot.top - 2 + overTop);
     out.labels.push_back({place(candidates, bounds, obstacles, out.labels), text, {}});
   }
+  // However crowded, every label stays in the picture.
+  const QRectF picture(1, 1, width - 2, height - 2);
+  for (Placed& label : out.labels) {
+    QRectF r = label.rect;
+    r.setWidth(std::min(r.width(), picture.width()));
+    r.moveLeft(std::clamp(r.left(), picture.left(), picture.right() - r.width()));
+    r.moveTop(std::clamp(r.top(), picture.top(), picture.bottom() - r.height()));
+    if (!label.leader.isNull()) label.leader.setP2(QPointF(r.left() - 1, r.center().y()));
+    label.rect = r;
+  }
   return out;
 }
 
 // ---- Drawing ----
 
 QPen penOf(const Line& line, int rank) {
-  QPen pen(line.light ? kLightInk : kInk, line.light ? 1.25 : 2.0);
+  const bool thinner = !line.dash && rank >= kDashes;
+  QPen pen(line.light ? kMarkInk : kInk, line.light ? 1.5 : thinner ? 1.25 : 2.0);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  const Dash dash = line.dash ? *line.dash : rank < 0 ? Dash::Solid : static_cast<Dash>(rank % 5);
+  const Dash dash = line.dash ? *line.dash : rank < 0 ? Dash::Solid : static_cast<Dash>(rank % kDashes);
   // In pen widths.
   switch (dash) {
     case Dash::Solid: break;
@@ -542,6 +571,9 @@ QPen penOf(const Line& line, int rank) {
     case Dash::Dotted: pen.setDashPattern({1, 2}); break;
     case Dash::DashDot: pen.setDashPattern({6, 2.5, 1, 2.5}); break;
     case Dash::DashDotDot: pen.setDashPattern({6, 2, 1, 2, 1, 2}); break;
+    case Dash::LongDash: pen.setDashPattern({12, 3}); break;
+    case Dash::LongDashDot: pen.setDashPattern({12, 2.5, 1, 2.5}); break;
+    case Dash::ShortDash: pen.setDashPattern({2.5, 2}); break;
   }
   return pen;
 }
@@ -695,7 +727,7 @@ void paint(QPainter& painter, const Chart& chart, const Layout& layout, const Fo
   const std::vector<int> ranks = ranksOf(chart);
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
     const Line& line = chart.lines[i];
-    const QColor ink = line.light ? kLightInk : kInk;
+    const QColor ink = line.light ? kMarkInk : kInk;
     for (const std::vector<Point>& run : runsOf(line)) {
       if (run.size() > 1) {
         QPainterPath path(QPointF(plot.px(run[0].x), plot.py(run[0].y)));
@@ -763,12 +795,25 @@ std::optional<Format> formatOf(std::string_view path) {
 
 Plot plotOf(const Chart& chart) {
   const Application application;
-  return layOut(chart, Fonts{}).plot;
+  return layOut(chart, Fonts(chart)).plot;
+}
+
+std::vector<PlacedText> textsOf(const Chart& chart) {
+  const Application application;
+  const Layout layout = layOut(chart, Fonts(chart));
+  std::vector<PlacedText> texts;
+  const auto add = [&texts](const QString& text, const QRectF& r) {
+    texts.push_back({text.toStdString(), r.left(), r.top(), r.right(), r.bottom()});
+  };
+  if (!layout.title.isNull()) add(qs(chart.title), layout.title);
+  for (const Placed& label : layout.labels) add(label.text, label.rect);
+  for (const Placed& note : layout.notes) add(note.text, note.rect);
+  return texts;
 }
 
 std::string render(const Chart& chart, Format format) {
   const Application application;
-  const Fonts fonts;
+  const Fonts fonts(chart);
   const Layout layout = layOut(chart, fonts);
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -22,7 +22,8 @@ struct Point {
   double y;
 };
 
-enum class Dash { Solid, Dashed, Dotted, DashDot, DashDotDot };
+enum class Dash { Solid, Dashed, Dotted, DashDot, DashDotDot, LongDash, LongDashDot, ShortDash };
+inline constexpr int kDashes = 8;
 
 struct Line {
   // Drawn at the line's last point and in the legend; an empty label
@@ -33,13 +34,16 @@ struct Line {
   // between gaps as its marker.
   std::vector<std::optional<Point>> points;
   // Nothing: the next pattern in Dash's order among the lines that have a
-  // label, so the first labelled line is solid, the second dashed, ...
+  // label, so the first labelled line is solid, the second dashed, ...;
+  // past the last pattern they start again with a thinner pen.
   std::optional<Dash> dash;
   // A marker at each point, its shape (open circle, square, diamond, x, +,
   // then filled circle and square) also by the line's place among the
   // labelled lines.
   bool markers = false;
-  // Thin and grey, for a guide rather than a series (the drop at a shift).
+  // Thinner and dark grey, for a guide rather than a series (the drop at a
+  // shift). A guide's label stays beside its end, and is left out when it
+  // finds no place there clear of the other labels.
   bool light = false;
 };
 
@@ -134,5 +138,13 @@ struct Plot {
   double py(double y) const { return bottom - (y - this->y.min) / (this->y.max - this->y.min) * (bottom - top); }
 };
 Plot plotOf(const Chart& chart);
+
+// Where render() puts the title, the labels of the lines and marks and the
+// notes, for tests that check that each stays in the picture.
+struct PlacedText {
+  std::string text;
+  double left, top, right, bottom;
+};
+std::vector<PlacedText> textsOf(const Chart& chart);
 
 }  // namespace milvane::chart

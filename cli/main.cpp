@@ -267,6 +267,16 @@ std::vector<std::string> gearList(const std::vector<std::string>& given, const c
 int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output& out) {
   cmd.entries.gears = gearList(cmd.gears, locale);
   cmd.entries.redline = cmd.redline;
+  // The redline is the chart's option, no entry of a converter: a bad one
+  // is a wrong command.
+  if (cmd.redline) {
+    try {
+      calc::readSingle(*cmd.redline, locale);
+    } catch (const calc::RuntimeError&) {
+      say("--redline: " + milvane::cli::quoted(*cmd.redline) + " is no number");
+      return kCommandWrong;
+    }
+  }
   const GearTable table = gearTable(cmd.entries, locale);
   std::vector<std::vector<std::string>> rows;
   for (std::size_t g = 0; g < table.rows.size(); ++g) {

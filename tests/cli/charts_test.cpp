@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/project.h"
+#include "cli/charts/gear_chart.h"
 #include "tests/chart/svg_reader.h"
 #include "tests/run_program.h"
 #include "toolkit/memory/memory_toolkit.h"
@@ -155,7 +156,8 @@ TEST(GearChart, SvgHoldsALinePerGearEndingAtTheShiftSpeed) {
   for (const char* text : {"1st 3.45", "5th 0.76", "Shift 6500 rpm", "Redline 7000 rpm", "Road speed (mph)",
                            "Engine speed (rpm)"})
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), text), svg.texts.end()) << text;
-  EXPECT_NE(svg.title.find("tire 26 in, final drive 3.89, gears 3.45, 1.94, 1.29, 0.97, 0.76"), std::string::npos)
+  // A value and its unit are held together by a no-break space.
+  EXPECT_NE(svg.title.find("tire 26\u00A0in, final drive 3.89, gears 3.45, 1.94, 1.29, 0.97, 0.76"), std::string::npos)
       << svg.title;
 }
 
@@ -172,6 +174,60 @@ TEST(GearChart, PngHasTheSizeAskedForAndIsNotBlank) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 96;
   EXPECT_GT(dark, 1000u);
+}
+
+// Seven gears at the smallest size: every text stays in the picture, and
+// every gear and mark keeps its label; the drops are labelled with the
+// engine speed they land on where there is room. A shift above the redline
+// and gears out of order are drawn, each with a note.
+TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
+  struct Case {
+    std::vector<std::string> gears;
+    std::string shift;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {{"4.71", "3.14", "2.10", "1.67", "1.29", "1.00", "0.84"}, "6500", {}},
+      {{"3.45", "1.94", "2.5", "0.97"},
+       "7500",
+       {"The shift speed, 7500 rpm, is above the redline, 7000 rpm.",
+        "The gears are not in falling order: 3rd 2.5 after 2nd 1.94."}},
+  };
+  const calc::NumberLocale c;
+  for (const Case& k : cases) {
+    cli::GearChartEntries entries{"26", "3.73", k.gears, k.shift, "7000"};
+    const cli::GearTable table = cli::gearTable(entries, c);
+    ASSERT_EQ(table.message, "");
+    for (const auto& [width, height] : {std::pair{chart::kSmallestWidth, chart::kSmallestHeight}, std::pair{960, 600}}) {
+      chart::Chart picture = cli::gearChart(entries, table, c);
+      picture.width = width;
+      picture.height = height;
+      EXPECT_EQ(picture.notes, k.notes);
+      std::vector<std::string> shown;
+      for (const chart::PlacedText& t : chart::textsOf(picture)) {
+        shown.push_back(t.text);
+        EXPECT_GE(t.left, 0) << t.text << " at " << width;
+        EXPECT_GE(t.top, 0) << t.text << " at " << width;
+        EXPECT_LE(t.right, width) << t.text << " at " << width;
+        EXPECT_LE(t.bottom, height) << t.text << " at " << width;
+      }
+      for (std::size_t g = 0; g < k.gears.size(); ++g) {
+        const std::string label = cli::gearName(g) + " " + k.gears[g];
+        EXPECT_NE(std::find(shown.begin(), shown.end(), label), shown.end()) << label << " at " << width;
+      }
+      for (const std::string& mark : {"Shift " + k.shift + " rpm", std::string("Redline 7000 rpm")})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), mark), shown.end()) << mark << " at " << width;
+      if (width == 960) {
+        // At the usual size every drop has its label.
+        for (std::size_t g = 0; g + 1 < table.rows.size(); ++g) {
+          std::string rpm = table.rows[g].nextRpm;
+          if (rpm.size() > 3) rpm.insert(rpm.size() - 3, ",");
+          const std::string label = "\u2192 " + rpm + " rpm";
+          EXPECT_NE(std::find(shown.begin(), shown.end(), label), shown.end()) << label;
+        }
+      }
+    }
+  }
 }
 
 // A season's log with a bad row: the three series break at it (two runs
