@@ -550,6 +550,8 @@ const Command kCommands[] = {
     {"unknown_locale", {"dyno", "--locale", "xx_NOWHERE"}, "", 2, "no locale \"xx_NOWHERE\""},
     {"chart_of_no_known_kind", {"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45",
       "--shift-rpm", "6500", "--chart", "gears.pdf"}, "", 2, "--chart: draws an SVG or PNG file"},
+    {"redline_no_number", {"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45", "--shift-rpm",
+      "6500", "--redline", "abc"}, "", 2, "--redline: \"abc\" is no number"},
     {"season_chart_of_one_run", {"dyno", "--chart", "season.svg"}, "", 2, "--chart requires --csv"},
     {"output_is_a_folder", {"dyno", "--csv", "-", "--output", "/tmp"}, "", 2, "cannot write /tmp: it is a folder"},
     {"output_in_no_folder", {"displacement", "--bore", "1", "--stroke", "1", "--output", "/nonexistent/x.csv"}, "", 2,
