@@ -247,7 +247,7 @@ std::string_view Batch::textOf(const Field& field, const CsvReader::Record& reco
 // What a text that did not read may be: a number with a group separator,
 // or, while no row has read yet, one in another notation.
 std::string Batch::hintFor(std::string_view text) {
-  const std::string_view t = trimmed(text);
+  const std::string t = trimmed(text);
   const char group = settings_.locale.decimal == "," ? '.' : ',';
   const std::size_t firstGroup = t.find(group);
   if (firstGroup != std::string_view::npos && firstGroup > 0 && firstGroup <= 3) {

@@ -95,19 +95,18 @@ struct Run {
 Run runBatch(const cli::BatchSettings& settings, std::string_view input, std::size_t cut) {
   Run run;
   std::size_t reports = 0;
+  cli::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
+    if (message.empty()) fail("a row reported without a message");
+    ++reports;
+  });
   try {
-    cli::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
-      if (message.empty()) fail("a row reported without a message");
-      ++reports;
-    });
     batch.feed(input.substr(0, cut));
     batch.feed(input.substr(cut));
     batch.finish();
-    run.rowsWithMessage = batch.rowsWithMessage();
   } catch (const cli::CommandError&) {
-    run.unusable = true;
-    return run;
+    run.unusable = true;  // the rows before a quote never closed are written
   }
+  run.rowsWithMessage = batch.rowsWithMessage();
   if (reports != run.rowsWithMessage) fail("rows reported and rowsWithMessage disagree");
   return run;
 }
