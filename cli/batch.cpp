@@ -266,7 +266,7 @@ std::string Batch::hintFor(std::string_view text) {
   // Told once, at the first message, while no row has read.
   if (notationHinted_ || rows_ != rowsWithMessage_) return {};
   calc::NumberLocale other = settings_.locale;
-  other.decimal = settings_.locale.decimal == "," ? "." : ",";
+  other.decimal = std::string(1, settings_.locale.decimal == "," ? '.' : ',');
   try {
     calc::readDouble(text, other);
   } catch (const calc::RuntimeError&) {

@@ -45,8 +45,11 @@ std::string quoted(std::string_view text) {
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     ++shown;
   }
-  if (end < text.size()) return "\"" + std::string(text.substr(0, end)) + "\u2026\"";
-  return "\"" + std::string(text) + "\"";
+  std::string out(1, '"');
+  out.append(text.substr(0, end));
+  if (end < text.size()) out.append("\u2026");
+  out.push_back('"');
+  return out;
 }
 
 std::string jsonObject(std::span<const Named> fields) {

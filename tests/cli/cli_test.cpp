@@ -532,6 +532,8 @@ void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
 const Command kCommands[] = {
     {"help", {"--help"}, "", 0, "Usage: milvane3-calc [OPTIONS] SUBCOMMAND"},
     {"tool_help", {"dyno", "--help"}, "", 0, "--sixty-foot TEXT           60-ft time in seconds [s] (default 2.2)"},
+    {"tool_help_header_names", {"dyno", "--help"}, "", 0,
+     "(default 75); a log's column also \"Temp (F.)\", temp, air temp, air temperature"},
     {"version", {"--version"}, "", 0, "milvane3-calc 1.0.0.4"},
     {"no_tool", {}, "", 2, "A subcommand is required"},
     {"unknown_tool", {"dynamo"}, "", 2, "no tool \"dynamo\"; the tools are dyno, rpm-to-mph,"},
