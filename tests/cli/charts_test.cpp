@@ -18,6 +18,7 @@
 
 #include "app/project.h"
 #include "cli/charts/gear_chart.h"
+#include "forms/texts/tool.h"
 #include "tests/chart/svg_reader.h"
 #include "tests/run_program.h"
 #include "toolkit/memory/memory_toolkit.h"
@@ -274,6 +275,29 @@ TEST(SeasonChart, LongLogStaysSmall) {
   const auto tick = [&](const char* t) { return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end(); };
   EXPECT_TRUE(tick("10000"));
   EXPECT_FALSE(tick("0") && tick("50") && tick("100"));
+}
+
+// ---- The manual page lists the header names each tool's description
+// gives, for every input and option pair, under the input's option name.
+TEST(Manual, ListsTheHeaderNamesOfTheDescriptions) {
+  std::ifstream file(MILVANE_MANUAL);
+  ASSERT_TRUE(file) << "cannot read " << MILVANE_MANUAL;
+  std::stringstream read;
+  read << file.rdbuf();
+  // The page as its reader sees the words: "\-" is "-", "\(aq" is "'".
+  std::string page = read.str();
+  for (const auto& [escape, plain] : {std::pair<std::string, std::string>{"\\-", "-"}, {"\\(aq", "'"}})
+    for (std::size_t at; (at = page.find(escape)) != std::string::npos;) page.replace(at, escape.size(), plain);
+  for (const forms::Tool* tool : forms::tools()) {
+    std::vector<std::pair<std::string_view, std::string_view>> named;
+    for (const forms::Box& box : tool->inputs) named.emplace_back(box.column, box.otherNames);
+    if (tool->option) named.emplace_back(tool->option->column, tool->option->otherNames);
+    for (const auto& [column, names] : named) {
+      if (names.empty()) continue;
+      const std::string entry = std::string(column) + ": " + std::string(names);
+      EXPECT_NE(page.find(entry), std::string::npos) << tool->command << ": " << entry;
+    }
+  }
 }
 
 // ---- The user guide's command line, run as the guide shows it.
