@@ -231,6 +231,20 @@ TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
   }
 }
 
+// Nine gears: each line stroked in a way of its own.
+TEST(GearChart, EveryGearHasALineStyleOfItsOwn) {
+  const calc::NumberLocale c;
+  const cli::GearChartEntries entries{"26", "3.73", {"5.0", "4.2", "3.5", "2.9", "2.4", "2.0", "1.6", "1.3", "1.0"},
+                                      "6500", std::nullopt};
+  const cli::GearTable table = cli::gearTable(entries, c);
+  ASSERT_EQ(table.rows.size(), 9u);
+  const chart::Svg svg = chart::parse(chart::render(cli::gearChart(entries, table, c), chart::Format::Svg));
+  ASSERT_GE(svg.strokes.size(), 9u);
+  std::vector<std::string> gears(svg.strokes.begin(), svg.strokes.begin() + 9);
+  std::sort(gears.begin(), gears.end());
+  EXPECT_EQ(std::unique(gears.begin(), gears.end()), gears.end()) << testing::PrintToString(gears);
+}
+
 // A season's log with a bad row: the three series break at it (two runs
 // each) and the row is listed under the chart with its message.
 TEST(SeasonChart, BadRowLeavesAGapAndIsListed) {
