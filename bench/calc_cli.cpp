@@ -14,11 +14,15 @@
 // memory on a tenth of the rows and on all of them. Exit status 1 when that peak grows by
 // more than 1 MiB with ten times the rows: memory must stay flat however
 // long the log is.
+// Then, on a 100,000-row log, the season chart: `--chart FILE.svg` against
+// the same run without it (median of three each), its peak memory and the
+// size of the SVG. No target: the figures are for the record.
 
 #include <csv.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,11 +105,12 @@ struct ProductRun {
   int status;
 };
 
-ProductRun product(const std::string& program, const std::string& path) {
+ProductRun product(const std::string& program, const std::string& path, const std::vector<std::string>& more = {}) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args{program, "dyno", "--csv", path};
+  args.insert(args.end(), more.begin(), more.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -162,6 +167,27 @@ int main(int argc, char** argv) {
   const long peakSmall = product(program, small).peakKib;
   std::remove(big.c_str());
   std::remove(small.c_str());
+
+  // The season chart of a 100,000-row log.
+  constexpr long kSeason = 100'000;
+  const std::string season = std::string(dir) + "/season.csv", svg = std::string(dir) + "/season.svg";
+  writeLog(season, kSeason);
+  std::vector<double> plainWall, chartWall;
+  long chartPeak = 0;
+  for (int i = 0; i < 3; ++i) {
+    plainWall.push_back(product(program, season).times.seconds);
+    const ProductRun run = product(program, season, {"--chart", svg});
+    if (run.status != 0) {
+      std::fprintf(stderr, "milvane3-calc --chart exited with %d\n", run.status);
+      return 2;
+    }
+    chartWall.push_back(run.times.seconds);
+    chartPeak = std::max(chartPeak, run.peakKib);
+  }
+  struct stat drawn {};
+  stat(svg.c_str(), &drawn);
+  std::remove(season.c_str());
+  std::remove(svg.c_str());
   rmdir(dir);
 
   const bool flat = peakBig - peakSmall <= 1024;
@@ -172,6 +198,10 @@ int main(int argc, char** argv) {
   std::printf("| peak memory, %ld rows / %ld rows | %ld KiB / %ld KiB | |\n", rows / 10, rows, peakSmall, peakBig);
   std::printf("peak memory growth with ten times the rows: %ld KiB (at most 1024: %s)\n", peakBig - peakSmall,
               flat ? "flat" : "NOT FLAT");
+  std::printf("| season chart, %ld-row log: seconds with --chart / without | %.2f / %.2f | |\n", kSeason,
+              median(chartWall), median(plainWall));
+  std::printf("| season chart: peak memory, SVG size | %ld KiB, %lld KiB | |\n", chartPeak,
+              static_cast<long long>(drawn.st_size) / 1024);
   std::printf("(records split by the floor: %ld)\n", records);
   return flat ? 0 : 1;
 }

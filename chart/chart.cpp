@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -70,6 +71,7 @@ const QColor kInk(0, 0, 0);
 const QColor kGrid(0xdc, 0xdc, 0xdc);
 const QColor kMarkInk(0x50, 0x50, 0x50);
 const QColor kLightInk(0x80, 0x80, 0x80);
+const QColor kBandShade(0xc8, 0xc8, 0xc8);
 
 QFont fontOf(int pixels, bool bold = false) {
   QFont font;
@@ -80,12 +82,22 @@ QFont fontOf(int pixels, bool bold = false) {
   return font;
 }
 
+// The title's size falls with the chart's width, so that a long one wraps
+// onto few lines; a small chart has smaller texts throughout.
 struct Fonts {
-  QFont title = fontOf(18, true);
-  QFont axisTitle = fontOf(14);
-  QFont tick = fontOf(12);
-  QFont label = fontOf(13);
-  QFont note = fontOf(12);
+  explicit Fonts(const Chart& chart)
+      : small(chart.width < 480 || chart.height < 360),
+        title(fontOf(std::clamp(chart.width / 53, 12, 18), true)),
+        axisTitle(fontOf(small ? 12 : 14)),
+        tick(fontOf(small ? 10 : 12)),
+        label(fontOf(small ? 10 : 13)),
+        note(fontOf(small ? 10 : 12)) {}
+  bool small;
+  QFont title;
+  QFont axisTitle;
+  QFont tick;
+  QFont label;
+  QFont note;
 };
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -133,9 +145,11 @@ double roundStep(double span) {
   return 10 * unit;
 }
 
-Axis roundAxis(double lo, double hi, std::optional<double> top) {
-  lo = std::min(lo, 0.0);
-  hi = std::max(hi, 0.0);
+Axis roundAxis(double lo, double hi, std::optional<double> top, bool fromZero = true) {
+  if (fromZero) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+  }
   if (top && std::isfinite(*top) && *top >= hi && *top > lo) {
     hi = *top;
   } else {
@@ -213,7 +227,7 @@ bool crosses(const QRectF& r, const QLineF& s) {
 // The first candidate that stays in bounds and clear of the lines and of
 // the labels placed before it; otherwise the one with the fewest clashes.
 QRectF place(const std::vector<QRectF>& candidates, const QRectF& bounds, const std::vector<QLineF>& lines,
-             const std::vector<Placed>& taken) {
+             const std::vector<Placed>& taken, double* clashes = nullptr) {
   QRectF best = candidates.front();
   double bestScore = std::numeric_limits<double>::infinity();
   for (const QRectF& c : candidates) {
@@ -229,6 +243,7 @@ QRectF place(const std::vector<QRectF>& candidates, const QRectF& bounds, const 
       if (score == 0) break;
     }
   }
+  if (clashes != nullptr) *clashes = bestScore;
   return best;
 }
 
@@ -249,20 +264,27 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   Plot& plot = out.plot;
 
   // The axes, from the data alone.
-  double xLo = 0, xHi = 0, yLo = 0, yHi = 0;
+  // The x axis takes in 0; the y axis only when it starts at zero.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double xLo = 0, xHi = 0, yLo = kInf, yHi = -kInf;
+  const auto takeIn = [&](double x, double low, double high) {
+    xLo = std::min(xLo, x);
+    xHi = std::max(xHi, x);
+    yLo = std::min(yLo, low);
+    yHi = std::max(yHi, high);
+  };
   for (const Line& line : chart.lines)
     for (const std::optional<Point>& p : line.points)
-      if (present(p)) {
-        xLo = std::min(xLo, p->x);
-        xHi = std::max(xHi, p->x);
-        yLo = std::min(yLo, p->y);
-        yHi = std::max(yHi, p->y);
-      }
+      if (present(p)) takeIn(p->x, p->y, p->y);
+  for (const Band& band : chart.bands)
+    for (const std::optional<Range>& r : band.ranges)
+      if (r && std::isfinite(r->x) && std::isfinite(r->low) && std::isfinite(r->high)) takeIn(r->x, r->low, r->high);
   for (const Mark& m : chart.marks)
     if (std::isfinite(m.y)) {
       yLo = std::min(yLo, m.y);
       yHi = std::max(yHi, m.y);
     }
+  if (yLo > yHi) yLo = yHi = 0;
   const bool categorical = !chart.xLabels.empty();
   if (categorical) {
     const long n = std::max<long>(static_cast<long>(chart.xLabels.size()), std::lround(std::ceil(xHi)) + 1);
@@ -275,7 +297,7 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
     plot.x = roundAxis(xLo, xHi, std::nullopt);
     out.xTexts = tickTexts(plot.x);
   }
-  plot.y = roundAxis(yLo, yHi, chart.yMax);
+  plot.y = roundAxis(yLo, yHi, chart.yMax, chart.yFromZero);
   out.yTexts = tickTexts(plot.y);
 
   // Top: the title, wrapped to the chart's width.
@@ -305,8 +327,8 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   std::vector<QString> endTexts;
   double endWidth = 0;
   for (const Line& line : chart.lines) {
-    endTexts.push_back(labelMetrics.elidedText(qs(line.label), Qt::ElideRight, width / 4));
-    if (!line.label.empty() && lastOf(line))
+    endTexts.push_back(line.light ? qs(line.label) : labelMetrics.elidedText(qs(line.label), Qt::ElideRight, width / 4));
+    if (!line.label.empty() && !line.light && lastOf(line))
       endWidth = std::max(endWidth, labelMetrics.horizontalAdvance(endTexts.back()) + 6 + 10);
   }
   const double halfLast = categorical ? 0 : tickMetrics.horizontalAdvance(out.xTexts.back()) / 2;
@@ -353,6 +375,21 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
       }
       keyRows.back().push_back(
           {static_cast<int>(i), QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
+      x += entry + 24;
+    }
+    for (std::size_t b = 0; b < chart.bands.size(); ++b) {
+      if (chart.bands[b].label.empty()) continue;
+      const QString text =
+          labelMetrics.elidedText(qs(chart.bands[b].label), Qt::ElideRight, width - kPad - plot.left - kSample - 8);
+      const double textWidth = labelMetrics.horizontalAdvance(text) + 2;
+      const double entry = kSample + 6 + textWidth;
+      if (keyRows.empty() || (x > plot.left && x + entry > width - kPad)) {
+        keyRows.emplace_back();
+        x = plot.left;
+      }
+      // A band's key carries its index as -1 - b.
+      keyRows.back().push_back(
+          {-1 - static_cast<int>(b), QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
       x += entry + 24;
     }
   }
@@ -473,12 +510,19 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
         {x - kSlantGap - w, y + kSlantGap, w, h}};
     // Failing those, in the right margin with a leader, level with the end
     // or moved up or down.
+    // A guide's label stays by it, over a line if need be.
     const std::size_t beside = candidates.size();
-    candidates.emplace_back(margin, y - h / 2, w, h);
-    for (int k = 1; k <= 8; ++k)
-      for (int sign : {-1, 1}) candidates.emplace_back(margin, y - h / 2 + sign * k * (h + 1), w, h);
+    if (!line.light) {
+      candidates.emplace_back(margin, y - h / 2, w, h);
+      for (int k = 1; k <= 8; ++k)
+        for (int sign : {-1, 1}) candidates.emplace_back(margin, y - h / 2 + sign * k * (h + 1), w, h);
+    }
     const QRectF bounds(plot.left + 1, plot.top + 1, width - kPad - plot.left - 1, plot.bottom - plot.top - 2);
-    const QRectF rect = place(candidates, bounds, obstacles, out.labels);
+    double clashes = 0;
+    const QRectF rect = place(candidates, bounds, obstacles, out.labels, &clashes);
+    // A guide's label that finds no place clear of the others is left out
+    // rather than written over them.
+    if (line.light && clashes >= 100) continue;
     if (std::find(candidates.begin() + beside, candidates.end(), rect) != candidates.end()) {
       withLeader(rect, QPointF(x, y), text);
     } else {
@@ -501,16 +545,27 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
                         plot.bottom - plot.top - 2 + overTop);
     out.labels.push_back({place(candidates, bounds, obstacles, out.labels), text, {}});
   }
+  // However crowded, every label stays in the picture.
+  const QRectF picture(1, 1, width - 2, height - 2);
+  for (Placed& label : out.labels) {
+    QRectF r = label.rect;
+    r.setWidth(std::min(r.width(), picture.width()));
+    r.moveLeft(std::clamp(r.left(), picture.left(), picture.right() - r.width()));
+    r.moveTop(std::clamp(r.top(), picture.top(), picture.bottom() - r.height()));
+    if (!label.leader.isNull()) label.leader.setP2(QPointF(r.left() - 1, r.center().y()));
+    label.rect = r;
+  }
   return out;
 }
 
 // ---- Drawing ----
 
 QPen penOf(const Line& line, int rank) {
-  QPen pen(line.light ? kLightInk : kInk, line.light ? 1.25 : 2.0);
+  const bool thinner = !line.dash && rank >= kDashes;
+  QPen pen(line.light ? kMarkInk : kInk, line.light ? 1.5 : thinner ? 1.25 : 2.0);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  const Dash dash = line.dash ? *line.dash : rank < 0 ? Dash::Solid : static_cast<Dash>(rank % 5);
+  const Dash dash = line.dash ? *line.dash : rank < 0 ? Dash::Solid : static_cast<Dash>(rank % kDashes);
   // In pen widths.
   switch (dash) {
     case Dash::Solid: break;
@@ -518,6 +573,9 @@ QPen penOf(const Line& line, int rank) {
     case Dash::Dotted: pen.setDashPattern({1, 2}); break;
     case Dash::DashDot: pen.setDashPattern({6, 2.5, 1, 2.5}); break;
     case Dash::DashDotDot: pen.setDashPattern({6, 2, 1, 2, 1, 2}); break;
+    case Dash::LongDash: pen.setDashPattern({12, 3}); break;
+    case Dash::LongDashDot: pen.setDashPattern({12, 2.5, 1, 2.5}); break;
+    case Dash::ShortDash: pen.setDashPattern({2.5, 2}); break;
   }
   return pen;
 }
@@ -634,11 +692,44 @@ void paint(QPainter& painter, const Chart& chart, const Layout& layout, const Fo
     painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, qs(chart.title));
   }
 
+  // The bands, under the lines: one polygon per unbroken run.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kBandShade);
+  for (const Band& band : chart.bands) {
+    std::vector<std::vector<Range>> runs(1);
+    for (const std::optional<Range>& r : band.ranges) {
+      if (r && std::isfinite(r->x) && std::isfinite(r->low) && std::isfinite(r->high)) {
+        runs.back().push_back(*r);
+      } else if (!runs.back().empty()) {
+        runs.emplace_back();
+      }
+    }
+    for (const std::vector<Range>& run : runs) {
+      if (run.empty()) continue;
+      QPolygonF shape;
+      // A range alone is as wide as a pixel column.
+      const double half = run.size() == 1 ? 0.5 : 0;
+      for (const Range& r : run) shape << QPointF(plot.px(r.x) - half, plot.py(r.high));
+      for (auto r = run.rbegin(); r != run.rend(); ++r) shape << QPointF(plot.px(r->x) + half, plot.py(r->low) + 0.5);
+      painter.drawPolygon(shape);
+    }
+  }
+  painter.setBrush(Qt::NoBrush);
+
+  // An axis that does not start at zero: a break mark at its foot.
+  if (!chart.yFromZero && plot.y.min != 0) {
+    painter.setPen(QPen(kInk, 1.25));
+    const double x = crisp(plot.left), y = plot.bottom - 10;
+    painter.fillRect(QRectF(x - 6, y - 3, 12, 6), Qt::white);
+    painter.drawLine(QPointF(x - 6, y + 1), QPointF(x + 6, y - 3));
+    painter.drawLine(QPointF(x - 6, y + 5), QPointF(x + 6, y + 1));
+  }
+
   // The lines: one path per unbroken run, then the markers.
   const std::vector<int> ranks = ranksOf(chart);
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
     const Line& line = chart.lines[i];
-    const QColor ink = line.light ? kLightInk : kInk;
+    const QColor ink = line.light ? kMarkInk : kInk;
     for (const std::vector<Point>& run : runsOf(line)) {
       if (run.size() > 1) {
         QPainterPath path(QPointF(plot.px(run[0].x), plot.py(run[0].y)));
@@ -665,6 +756,12 @@ void paint(QPainter& painter, const Chart& chart, const Layout& layout, const Fo
 
   // Legend and notes.
   for (const Key& key : layout.legend) {
+    if (key.line < 0) {
+      painter.fillRect(QRectF(key.sample.x(), key.sample.y() - 5, kSample, 10), kBandShade);
+      painter.setPen(kInk);
+      painter.drawText(key.rect, Qt::AlignLeft | Qt::AlignVCenter, key.text);
+      continue;
+    }
     const Line& line = chart.lines[key.line];
     painter.setPen(penOf(line, ranks[key.line]));
     painter.drawLine(key.sample, key.sample + QPointF(kSample, 0));
@@ -700,12 +797,25 @@ std::optional<Format> formatOf(std::string_view path) {
 
 Plot plotOf(const Chart& chart) {
   const Application application;
-  return layOut(chart, Fonts{}).plot;
+  return layOut(chart, Fonts(chart)).plot;
+}
+
+std::vector<PlacedText> textsOf(const Chart& chart) {
+  const Application application;
+  const Layout layout = layOut(chart, Fonts(chart));
+  std::vector<PlacedText> texts;
+  const auto add = [&texts](const QString& text, const QRectF& r) {
+    texts.push_back({text.toStdString(), r.left(), r.top(), r.right(), r.bottom()});
+  };
+  if (!layout.title.isNull()) add(qs(chart.title), layout.title);
+  for (const Placed& label : layout.labels) add(label.text, label.rect);
+  for (const Placed& note : layout.notes) add(note.text, note.rect);
+  return texts;
 }
 
 std::string render(const Chart& chart, Format format) {
   const Application application;
-  const Fonts fonts;
+  const Fonts fonts(chart);
   const Layout layout = layOut(chart, fonts);
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -1,8 +1,8 @@
 #pragma once
 // Line charts from plain data into an SVG or PNG file, drawn to print well
 // in black and white: black lines told apart by their dash pattern, marker
-// shape and a label at their end, a light grey grid, round ticks, axes that
-// start at zero.
+// shape and a label at their end, grey bands for dense series, a light grey
+// grid, round ticks, axes that start at zero unless told to fit the data.
 //
 // Text needs Qt's font database and so a QGuiApplication. Where the program
 // has none, each call here makes one for its own span, on the offscreen
@@ -22,7 +22,8 @@ struct Point {
   double y;
 };
 
-enum class Dash { Solid, Dashed, Dotted, DashDot, DashDotDot };
+enum class Dash { Solid, Dashed, Dotted, DashDot, DashDotDot, LongDash, LongDashDot, ShortDash };
+inline constexpr int kDashes = 8;
 
 struct Line {
   // Drawn at the line's last point and in the legend; an empty label
@@ -33,14 +34,29 @@ struct Line {
   // between gaps as its marker.
   std::vector<std::optional<Point>> points;
   // Nothing: the next pattern in Dash's order among the lines that have a
-  // label, so the first labelled line is solid, the second dashed, ...
+  // label, so the first labelled line is solid, the second dashed, ...;
+  // past the last pattern they start again with a thinner pen.
   std::optional<Dash> dash;
   // A marker at each point, its shape (open circle, square, diamond, x, +,
   // then filled circle and square) also by the line's place among the
   // labelled lines.
   bool markers = false;
-  // Thin and grey, for a guide rather than a series (the drop at a shift).
+  // Thinner and dark grey, for a guide rather than a series (the drop at a
+  // shift). A guide's label stays beside its end, and is left out when it
+  // finds no place there clear of the other labels.
   bool light = false;
+};
+
+// A shaded band from the low to the high value at each x, drawn under the
+// lines: a series too dense to draw point by point. Nothing is a gap.
+struct Range {
+  double x;
+  double low;
+  double high;
+};
+struct Band {
+  std::string label;  // in the legend, with a sample of the shade
+  std::vector<std::optional<Range>> ranges;
 };
 
 // A horizontal reference line across the plot ("Shift 6500 rpm"), labelled
@@ -58,10 +74,14 @@ struct Chart {
   // A categorical x axis: point i of a line at x = i carries label i, kept
   // as text; the labels slant, or only every so many show, when they are
   // crowded. Empty: a numeric x axis from 0 (lower for data below 0).
-  // The y axis is always numeric, from 0 (or lower) with round ticks.
+  // The y axis is always numeric, with round ticks.
   std::vector<std::string> xLabels;
   std::vector<Line> lines;
+  std::vector<Band> bands;
   std::vector<Mark> marks;
+  // False: the y axis fits the data with round ticks instead of starting
+  // at zero, and a break mark at its foot says so.
+  bool yFromZero = true;
   // The top of the y axis, such as a redline (give that as a mark too);
   // ignored when a point or mark lies higher. Nothing: the round tick at or
   // above the highest point or mark.
@@ -118,5 +138,13 @@ struct Plot {
   double py(double y) const { return bottom - (y - this->y.min) / (this->y.max - this->y.min) * (bottom - top); }
 };
 Plot plotOf(const Chart& chart);
+
+// Where render() puts the title, the labels of the lines and marks and the
+// notes, for tests that check that each stays in the picture.
+struct PlacedText {
+  std::string text;
+  double left, top, right, bottom;
+};
+std::vector<PlacedText> textsOf(const Chart& chart);
 
 }  // namespace milvane::chart

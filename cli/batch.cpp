@@ -28,11 +28,19 @@ bool sameWord(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string matchingName(std::string_view name) {
+  // A unit in brackets at the end: "ET (s)", "Car Weight [lb]".
+  std::string_view words = name;
+  while (!words.empty() && isBlank(words.back())) words.remove_suffix(1);
+  if (!words.empty() && (words.back() == ')' || words.back() == ']')) {
+    const std::size_t open = words.find_last_of(words.back() == ')' ? '(' : '[');
+    if (open != std::string_view::npos && open > 0) words = words.substr(0, open);
+  }
   // Blanks and the like before the first word and after the last one are
   // dropped with the rest: a '-' is written only between two words.
   std::string out;
   bool between = false;
-  for (char c : name) {
+  for (char c : words) {
+    if (c == '.' || c == '\'') continue;
     if (c == '-' || c == '_' || isBlank(c)) {
       between = true;
       continue;
@@ -63,7 +71,14 @@ void Batch::feed(std::string_view bytes) {
 
 void Batch::finish() {
   if (reader_ == nullptr) startReading();
-  reader_->finish();
+  try {
+    reader_->finish();
+  } catch (const UnclosedQuote& open) {
+    const bool named = headerRead() && open.cell < header_.size() && !trimmed(header_[open.cell]).empty();
+    throw CommandError("row " + std::to_string(records_ + 1) + ", column " +
+                       (named ? trimmed(header_[open.cell]) : std::to_string(open.cell + 1)) +
+                       ": a quote opened here is never closed");
+  }
   take(reader_->records());
   if (!headerRead()) throw CommandError("the input has no header row naming its columns");
 }
@@ -96,37 +111,86 @@ std::optional<std::size_t> Batch::headerCell(std::string_view name) const {
   return std::nullopt;
 }
 
+// Each header cell names at most one field, and each field at most one
+// cell: anything else is a mistake the user must settle.
+void Batch::mapFields(std::vector<Field>& fields) const {
+  const auto both = [this](std::size_t a, std::size_t b) {
+    return "columns " + std::to_string(a + 1) + " (" + quoted(header_[a]) + ") and " + std::to_string(b + 1) + " (" +
+           quoted(header_[b]) + ")";
+  };
+  std::vector<const Field*> claimedBy(header_.size(), nullptr);
+  // Names given with --column first: they win over every other rule.
+  for (Field& field : fields) {
+    const auto given = settings_.headerNames.find(field.column);
+    if (given == settings_.headerNames.end()) continue;
+    const std::string wanted = matchingName(given->second);
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      if (matchingName(header_[i]) != wanted) continue;
+      if (field.cell)
+        throw CommandError("row 1: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
+      if (claimedBy[i] != nullptr)
+        throw CommandError("row 1: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
+                           ") is named for both the input " + std::string(claimedBy[i]->column) + " and the input " +
+                           std::string(field.column));
+      field.cell = i;
+      claimedBy[i] = &field;
+    }
+    if (!field.cell)
+      throw CommandError("--column " + given->first + "=" + given->second + ": the header has no column " +
+                         quoted(given->second));
+  }
+  for (std::size_t i = 0; i < header_.size(); ++i) {
+    if (claimedBy[i] != nullptr) continue;
+    const std::string name = matchingName(header_[i]);
+    if (name.empty()) continue;
+    for (Field& field : fields) {
+      if (settings_.headerNames.contains(field.column) ||
+          std::find(field.names.begin(), field.names.end(), name) == field.names.end())
+        continue;
+      if (claimedBy[i] != nullptr)
+        throw CommandError("row 1: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
+                           ") reads as both the input " + std::string(claimedBy[i]->column) + " and the input " +
+                           std::string(field.column) + ": name one with --column");
+      if (field.cell)
+        throw CommandError("row 1: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
+      field.cell = i;
+      claimedBy[i] = &field;
+    }
+  }
+  for (Field& field : fields)
+    if (field.cell) field.origin = "column " + trimmed(header_[*field.cell]);
+}
+
 void Batch::readHeader(const CsvReader::Record& header) {
   header_.assign(header.begin(), header.end());
+  headerWidth_ = header_.size();
   while (!header_.empty() && header_.back().empty()) header_.pop_back();
 
   std::vector<Field> fields;
-  for (const forms::Box& box : tool_.inputs) fields.push_back({box.column, std::nullopt, {}, {}});
-  if (tool_.option) fields.push_back({tool_.option->column, std::nullopt, {}, {}});
+  for (const forms::Box& box : tool_.inputs) {
+    Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}};
+    for (std::string_view name : forms::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
+    fields.push_back(std::move(field));
+  }
+  if (tool_.option) {
+    Field field{tool_.option->column, {matchingName(tool_.option->column)}, std::nullopt, {}, {}};
+    for (std::string_view name : forms::namesIn(tool_.option->otherNames)) field.names.push_back(matchingName(name));
+    fields.push_back(std::move(field));
+  }
+  mapFields(fields);
 
-  // Each header cell names at most one field; a field named by two cells
-  // is a mistake the user must settle.
-  for (std::size_t i = 0; i < header_.size(); ++i) {
-    const std::string name = matchingName(header_[i]);
-    for (Field& field : fields) {
-      const auto given = settings_.headerNames.find(field.column);
-      const bool named = given != settings_.headerNames.end() ? matchingName(given->second) == name
-                                                              : matchingName(field.column) == name;
-      if (!named) continue;
-      if (field.cell) {
-        throw CommandError("row 1: columns " + std::to_string(*field.cell + 1) + " (" + quoted(header_[*field.cell]) +
-                           ") and " + std::to_string(i + 1) + " (" + quoted(header_[i]) + ") both name the input " +
-                           std::string(field.column));
-      }
-      field.cell = i;
-      field.origin = "column " + trimmed(header_[i]);
+  // A log this program wrote: its result and message columns, which no
+  // input has taken, are filled anew.
+  const auto ownCell = [&](std::string_view column) -> std::optional<std::size_t> {
+    const std::string wanted = matchingName(column);
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      const bool input = std::any_of(fields.begin(), fields.end(), [i](const Field& f) { return f.cell == i; });
+      if (!input && matchingName(header_[i]) == wanted) return i;
     }
-  }
-  for (const auto& [column, name] : settings_.headerNames) {
-    for (const Field& field : fields)
-      if (field.column == column && !field.cell)
-        throw CommandError("--column " + column + "=" + name + ": the header has no column " + quoted(name));
-  }
+    return std::nullopt;
+  };
+  for (const forms::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
+  messageCell_ = ownCell("message");
 
   for (std::size_t f = 0; f < fields.size(); ++f) {
     std::optional<std::string_view> start;
@@ -144,8 +208,9 @@ void Batch::readHeader(const CsvReader::Record& header) {
   std::vector<std::string_view> cells(header_.begin(), header_.end());
   for (const Field& field : fields_)
     if (!field.cell) cells.push_back(field.column);
-  for (const forms::Box& box : tool_.results) cells.push_back(box.column);
-  cells.push_back("message");
+  for (std::size_t r = 0; r < tool_.results.size(); ++r)
+    if (!resultCells_[r]) cells.push_back(tool_.results[r].column);
+  if (!messageCell_) cells.push_back("message");
   appendRow(out_, cells, delimiter_);
 }
 
@@ -180,16 +245,55 @@ std::string_view Batch::textOf(const Field& field, const CsvReader::Record& reco
   return {};  // a cell the record lacks is an empty field
 }
 
+// What a text that did not read may be: a number with a group separator,
+// or, while no row has read yet, one in another notation.
+std::string Batch::hintFor(std::string_view text) {
+  const std::string t = trimmed(text);
+  const char group = settings_.locale.decimal == "," ? '.' : ',';
+  const std::size_t firstGroup = t.find(group);
+  if (firstGroup != std::string_view::npos && firstGroup > 0 && firstGroup <= 3) {
+    bool grouped = std::all_of(t.begin(), t.begin() + static_cast<long>(firstGroup),
+                               [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    std::size_t at = firstGroup;
+    while (grouped && at < t.size() && t[at] == group) {
+      grouped = at + 4 <= t.size() && std::all_of(t.begin() + static_cast<long>(at) + 1,
+                                                  t.begin() + static_cast<long>(at) + 4,
+                                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      at += 4;
+    }
+    if (grouped && (at == t.size() || std::string_view(settings_.locale.decimal) == t.substr(at, 1)))
+      return " (is " + quoted(std::string(1, group)) + " a thousands separator? write the number without it)";
+  }
+  // Told once, at the first message, while no row has read.
+  if (notationHinted_ || rows_ != rowsWithMessage_) return {};
+  calc::NumberLocale other = settings_.locale;
+  other.decimal = std::string(1, settings_.locale.decimal == "," ? '.' : ',');
+  try {
+    calc::readDouble(text, other);
+  } catch (const calc::RuntimeError&) {
+    return {};
+  }
+  notationHinted_ = true;
+  return " (it reads with the decimal mark " + quoted(other.decimal) +
+         ": give --locale with the notation the log was written in" +
+         (other.decimal == "," ? ", de_DE for one)" : ", C for one)");
+}
+
 void Batch::row(const CsvReader::Record& record) {
-  const auto lastFilled = std::find_if(record.rbegin(), record.rend(), [](const std::string& c) { return !c.empty(); });
-  const std::size_t used = static_cast<std::size_t>(record.rend() - lastFilled);
-  if (used == 0) return;  // a blank line
+  if (std::all_of(record.begin(), record.end(), [](const std::string& c) { return c.empty(); }))
+    return;  // a blank line
+  ++rows_;
+  // The row's own width: empty cells at its end are nothing as far as the
+  // header's own empty cells reach.
+  std::size_t width = record.size();
+  if (width <= headerWidth_)
+    while (width > 0 && record[width - 1].empty()) --width;
 
   std::string ownMessage;  // a message of the command line's own
   std::string where;
   bool optionSelected = true;
-  if (used > header_.size()) {
-    ownMessage = "the row has " + std::to_string(used) + " cells, the header " + std::to_string(header_.size());
+  if (width > header_.size()) {
+    ownMessage = "the row has " + std::to_string(width) + " cells, the header " + std::to_string(header_.size());
   } else if (tool_.option) {
     // An empty cell leaves the option as the window starts with it.
     const Field& field = fields_.back();
@@ -208,27 +312,43 @@ void Batch::row(const CsvReader::Record& record) {
   for (std::size_t i = 0; i < tool_.inputs.size(); ++i) texts.push_back(textOf(fields_[i], record));
   const forms::Outcome outcome =
       ownMessage.empty() ? tool_.calculate({texts, optionSelected}, settings_.locale) : forms::Outcome{};
+  std::string_view failedText;
   if (outcome.field != nullptr) {
     const std::size_t i = tool_.indexOf(*outcome.field);
     where = fields_[i].origin + ": " + quoted(texts[i]);
+    failedText = texts[i];
   }
   const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
 
+  // The row's cells in place (a short row filled up with empty cells), the
+  // results and message in theirs, then the cells past the header's.
   std::vector<std::string_view> cells;
-  cells.reserve(header_.size() + fields_.size() + tool_.results.size() + 1);
+  cells.reserve(width + fields_.size() + tool_.results.size() + 1);
   for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(c < record.size() ? record[c] : std::string_view());
   for (const Field& field : fields_)
     if (!field.cell) cells.push_back(field.fixed);
-  for (const forms::Box& box : tool_.results) {
-    const std::string* text = outcome.textOf(box);
-    cells.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
+  for (std::size_t r = 0; r < tool_.results.size(); ++r) {
+    const std::string* text = outcome.textOf(tool_.results[r]);
+    const std::string_view result = text != nullptr ? std::string_view(*text) : std::string_view();
+    if (resultCells_[r]) {
+      cells[*resultCells_[r]] = result;
+    } else {
+      cells.push_back(result);
+    }
   }
-  cells.push_back(message);
+  if (messageCell_) {
+    cells[*messageCell_] = message;
+  } else {
+    cells.push_back(message);
+  }
+  for (std::size_t c = header_.size(); c < width; ++c) cells.push_back(record[c]);
   appendRow(out_, cells, delimiter_);
 
   if (!message.empty()) {
     ++rowsWithMessage_;
-    if (report_) report_(records_, where, message);
+    std::string told(message);
+    if (outcome.message == forms::Outcome::Message::BadEntry && outcome.field != nullptr) told += hintFor(failedText);
+    if (report_) report_(records_, where, told);
   }
   if (observer_) observer_({records_, record, outcome, message});
 }

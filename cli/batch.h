@@ -3,26 +3,39 @@
 //
 // Read: the first record is the header; the delimiter (comma, semicolon or
 // tab) is detected from its line unless given. A spreadsheet's byte order
-// mark and the empty cells at the end of the header are ignored.
+// mark and the empty cells at the end of the header are ignored. A quote
+// that opens a cell and is never closed ends the run (a CommandError naming
+// its row and column): the rest of the log would be one cell.
 //
 // Map: once, from the header. A header cell names an input when it reads
-// as the input's column ignoring case, surrounding blanks and '-', '_' or
-// a blank between words ("Car Weight", "car_weight", "CAR-WEIGHT"), or as
-// the name given to it with --column. Every other column (a date, a track,
-// notes) is the user's own and passes through. An input the log lacks
-// takes the text given for it as an option, or else the window's start
-// text; the option button pair (drive, units) its word, or else the button
-// selected when the window opens.
+// as one of the input's names: its column, the caption of its label in the
+// window, or one of the other names its description lists. A name is read
+// ignoring case, surrounding blanks, '.', '\'', a unit in brackets at its
+// end ("(lb)", "[s]") and '-', '_' or a blank between words ("Car Weight
+// (lbs.)", "car_weight", "CAR-WEIGHT"). A name given with --column for an
+// input is its only name and takes its cell before any other rule. Every
+// other column (a date, a track, notes) is the user's own and passes
+// through, except the result and message columns of a log this program
+// wrote, which are computed anew in place. An input the log lacks takes the
+// text given for it as an option, or else the window's start text; the
+// option button pair (drive, units) its word, or else the button selected
+// when the window opens.
+//
+// Shape: a row's cells must fit the header. Empty cells past the last named
+// column are nothing only when the header itself ends in as many empty
+// cells (a spreadsheet's wider used range); any other longer row gets a
+// message naming its count and the header's, and no results. A record
+// whose cells are all empty is a blank line: no row, no message.
 //
 // Calculate: each record through the tool's calculate handler, with the
 // cells exactly as written (a cell of blanks is a bad entry, as in the
-// window; a cell the record lacks is an empty field). A record whose cells
-// are all empty is a blank line: no row, no message.
+// window; a cell the record lacks is an empty field).
 //
-// Write: one row per record, in order: the log's own columns as written,
-// then the inputs the log lacks with the text used, the result columns (a
-// result the window would not have written is an empty cell) and the
-// message (empty when the window would have shown none).
+// Write: one row per record, in order, keeping every cell it has: the log's
+// own columns as written, then the inputs the log lacks with the text used,
+// the result columns (a result the window would not have written is an
+// empty cell) and the message (empty when the window would have shown
+// none), then the cells of a longer row past the header's.
 
 #include <cstddef>
 #include <functional>
@@ -70,7 +83,7 @@ struct BatchRow {
 
 // Told about each row that has a message: its number, where the message
 // points (`column ET: "13.4O"`; empty when a step of the arithmetic failed)
-// and the message.
+// and the message, with a hint when the text may be in another notation.
 using RowReport = std::function<void(std::size_t row, std::string_view where, std::string_view message)>;
 
 class Batch {
@@ -94,12 +107,14 @@ class Batch {
   std::optional<std::size_t> headerCell(std::string_view name) const;
   bool headerRead() const { return !fields_.empty(); }
 
+  std::size_t rows() const { return rows_; }  // the header and blank lines not counted
   std::size_t rowsWithMessage() const { return rowsWithMessage_; }
 
  private:
   // An input box or the option pair, and where its text comes from.
   struct Field {
     std::string_view column;          // the tool's name for it
+    std::vector<std::string> names;   // the header names it reads as, as matched
     std::optional<std::size_t> cell;  // its cell in the log
     std::string fixed;                // otherwise its text for every row
     std::string origin;               // how a message names it
@@ -108,7 +123,9 @@ class Batch {
   void startReading();
   void take(std::span<const CsvReader::Record> records);
   void readHeader(const CsvReader::Record& header);
+  void mapFields(std::vector<Field>& fields) const;
   void mapField(Field& field, std::optional<std::string_view> start);
+  std::string hintFor(std::string_view text);
   void row(const CsvReader::Record& record);
   std::string_view textOf(const Field& field, const CsvReader::Record& record) const;
 
@@ -124,13 +141,21 @@ class Batch {
   char delimiter_ = ',';
 
   std::vector<std::string> header_;  // the log's own header, trailing empty cells left out
+  std::size_t headerWidth_ = 0;      // ... and with them
   std::vector<Field> fields_;        // the tool's inputs in order, then its option pair
+  // The cells of a log this program wrote that hold the results, in the
+  // order of the tool's, and the message; nothing where the log has none.
+  std::vector<std::optional<std::size_t>> resultCells_;
+  std::optional<std::size_t> messageCell_;
   std::size_t records_ = 0;
+  std::size_t rows_ = 0;
   std::size_t rowsWithMessage_ = 0;
+  bool notationHinted_ = false;
 };
 
-// A header name as it is matched: lower case, without surrounding blanks,
-// with each run of '-', '_' and blanks between words as one '-'.
+// A header name as it is matched: lower case, without a unit in brackets
+// at its end, '.', '\'' and surrounding blanks, with each run of '-', '_'
+// and blanks between words as one '-'.
 std::string matchingName(std::string_view name);
 
 }  // namespace milvane::cli

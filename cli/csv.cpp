@@ -47,8 +47,13 @@ void CsvReader::feed(std::string_view bytes) {
 
 void CsvReader::finish() {
   dropComplete();
-  if (failure_ == nullptr && csv_fini(&parser_, onCell, onRecordEnd, this) != 0 && failure_ == nullptr)
+  // Strict only at the end, where it tells a quoted cell still open; the
+  // cells before are read as written, a stray quote included.
+  csv_set_opts(&parser_, CSV_STRICT | CSV_STRICT_FINI);
+  if (failure_ == nullptr && csv_fini(&parser_, onCell, onRecordEnd, this) != 0 && failure_ == nullptr) {
+    if (csv_error(&parser_) == CSV_EPARSE) throw UnclosedQuote{cells_};
     failure_ = std::make_exception_ptr(std::bad_alloc());
+  }
   rethrow();
 }
 

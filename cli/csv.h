@@ -15,6 +15,12 @@
 
 namespace milvane::cli {
 
+// A quote that opens a cell and is never closed: the rest of the input
+// would be one cell. cell is its place in the record being read.
+struct UnclosedQuote {
+  std::size_t cell;
+};
+
 // Collects the records libcsv splits from the bytes fed to it. Nothing in
 // libcsv's callbacks can throw: a failure there (memory) is recorded, the
 // rest of the bytes is ignored, and it is thrown from feed or finish once
@@ -31,6 +37,7 @@ class CsvReader {
   // by a later call.
   void feed(std::string_view bytes);
   // Ends the input: a last record without its line end is completed.
+  // UnclosedQuote when a quoted cell is still open.
   void finish();
 
   using Record = std::vector<std::string>;

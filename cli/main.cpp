@@ -229,6 +229,9 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
     say(inputName + ": " + e.what());
     status = kCommandWrong;
   }
+  if (batch.rowsWithMessage() > 0)
+    say(std::to_string(batch.rowsWithMessage()) + " of " + std::to_string(batch.rows()) +
+        (batch.rows() == 1 ? " row" : " rows") + (batch.rowsWithMessage() == 1 ? " has" : " have") + " a message");
   if (!fromStdin) std::fclose(in);
   return status;
 }
@@ -266,6 +269,16 @@ std::vector<std::string> gearList(const std::vector<std::string>& given, const c
 int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output& out) {
   cmd.entries.gears = gearList(cmd.gears, locale);
   cmd.entries.redline = cmd.redline;
+  // The redline is the chart's option, no entry of a converter: a bad one
+  // is a wrong command.
+  if (cmd.redline) {
+    try {
+      calc::readSingle(*cmd.redline, locale);
+    } catch (const calc::RuntimeError&) {
+      say("--redline: " + milvane::cli::quoted(*cmd.redline) + " is no number");
+      return kCommandWrong;
+    }
+  }
   const GearTable table = gearTable(cmd.entries, locale);
   std::vector<std::vector<std::string>> rows;
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
@@ -371,12 +384,17 @@ int run(int argc, char** argv) {
       std::string help(box.role);
       if (!box.unit.empty()) help += " [" + std::string(box.unit) + "]";
       if (auto start = Tool::startText(box, calc::NumberLocale{})) help += " (default " + *start + ")";
+      help += "; a log's column also \"" + forms::captionOnOneLine(box) + "\"";
+      if (!box.otherNames.empty()) help += ", " + std::string(box.otherNames);
       cmd.app->add_option("--" + std::string(box.column), cmd.inputs[i], help);
     }
     if (tool.option) {
       const std::string selected(tool.option->selectedWord), other(tool.option->otherWord);
       cmd.app->add_option("--" + std::string(tool.option->column), cmd.option,
-                          selected + " or " + other + " (default " + selected + ")")
+                          selected + " or " + other + " (default " + selected + ")" +
+                              (tool.option->otherNames.empty()
+                                   ? std::string()
+                                   : "; a log's column also " + std::string(tool.option->otherNames)))
           ->transform(CLI::IsMember({selected, other}, CLI::ignore_case));
     }
     CLI::Option* format = cmd.app->add_option("--format", cmd.format, "output of one run: text (default), csv or json")

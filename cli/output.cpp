@@ -33,6 +33,9 @@ mode_t modeForNewFile() {
 
 Output::Output(std::string path) : path_(std::move(path)) {
   if (path_.empty()) return;
+  struct stat existing {};
+  if (stat(path_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    throw std::runtime_error("cannot write " + path_ + ": it is a folder");
   std::vector<char> name(path_.begin(), path_.end());
   for (char c : std::string_view(".XXXXXX")) name.push_back(c);
   name.push_back('\0');

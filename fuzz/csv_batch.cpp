@@ -9,12 +9,18 @@
 //
 // The log and the output are both read back here with libcsv alone. The
 // output holds the header row and then exactly one row per record of the
-// log that has a non-empty cell, in order; every row is as wide as the
-// header row, which is the log's header (its trailing empty cells left out),
-// the inputs it lacks, the results and the message; each row starts with
-// its record's cells as written. Rows with a message are counted and
-// reported right. A header the tool cannot use (CommandError) writes
-// nothing. Any crash, sanitizer report or other exception is a finding.
+// log that has a non-empty cell, in order, carrying all its cells: the
+// header row starts with the log's header (its trailing empty cells left
+// out); each row starts with its record's cells as written (a short one
+// filled up with empty cells), but for a result or message column of the
+// log's own, which is written anew; a row is as wide as the header row,
+// and a record longer than the header (its empty cells past the header's
+// own left out) has its further cells at the end. A row is computed only
+// when its cells fit the header: a longer one has a message and no result.
+// Rows with a message are counted and reported right. A header the tool
+// cannot use (CommandError) writes nothing; a quote never closed ends the
+// run (CommandError) after the rows of the records before it. Any crash,
+// sanitizer report or other exception is a finding.
 
 #include <csv.h>
 
@@ -60,15 +66,18 @@ void onRecordEnd(int, void* out) {
 }
 
 // The records of a whole text, as libcsv splits them with a cell's blanks
-// kept: the reference both the log and the output are read with.
-std::vector<Record> split(std::string_view text, char delimiter) {
+// kept: the reference both the log and the output are read with. open:
+// whether a quoted cell is still open at the end (its record is left out).
+std::vector<Record> split(std::string_view text, char delimiter, bool* open = nullptr) {
   Records records;
   csv_parser parser;
   if (csv_init(&parser, 0) != 0) fail("csv_init");
   csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
   csv_set_space_func(&parser, noBlanks);
   if (csv_parse(&parser, text.data(), text.size(), onCell, onRecordEnd, &records) != text.size()) fail("csv_parse");
-  csv_fini(&parser, onCell, onRecordEnd, &records);
+  csv_set_opts(&parser, CSV_STRICT | CSV_STRICT_FINI);
+  const bool unclosed = csv_fini(&parser, onCell, onRecordEnd, &records) != 0;
+  if (open != nullptr) *open = unclosed;
   csv_free(&parser);
   return std::move(records.all);
 }
@@ -87,19 +96,18 @@ struct Run {
 Run runBatch(const cli::BatchSettings& settings, std::string_view input, std::size_t cut) {
   Run run;
   std::size_t reports = 0;
+  cli::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
+    if (message.empty()) fail("a row reported without a message");
+    ++reports;
+  });
   try {
-    cli::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
-      if (message.empty()) fail("a row reported without a message");
-      ++reports;
-    });
     batch.feed(input.substr(0, cut));
     batch.feed(input.substr(cut));
     batch.finish();
-    run.rowsWithMessage = batch.rowsWithMessage();
   } catch (const cli::CommandError&) {
-    run.unusable = true;
-    return run;
+    run.unusable = true;  // the rows before a quote never closed are written
   }
+  run.rowsWithMessage = batch.rowsWithMessage();
   if (reports != run.rowsWithMessage) fail("rows reported and rowsWithMessage disagree");
   return run;
 }
@@ -132,10 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Run whole = runBatch(settings, input, input.size());
   if (run.unusable != whole.unusable || run.out != whole.out || run.rowsWithMessage != whole.rowsWithMessage)
     fail("the output depends on where the input is cut");
-  if (run.unusable) {
-    if (!run.out.empty()) fail("an unusable header, and yet something was written");
-    return 0;
-  }
+  if (run.unusable && run.out.empty()) return 0;
   const std::string& out = run.out;
   const std::size_t rowsWithMessage = run.rowsWithMessage;
 
@@ -144,40 +149,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view log = input;
   if (log.starts_with("\xEF\xBB\xBF")) log.remove_prefix(3);
   const char delimiter = settings.delimiter.value_or(cli::detectDelimiter(log));
-  std::vector<Record> records = split(log, delimiter);
+  bool open = false;
+  std::vector<Record> records = split(log, delimiter, &open);
+  if (run.unusable && !open) fail("an unusable header, and yet something was written");
   if (records.empty()) fail("rows written without a header");
   // The first record is the header, whatever it holds; blank ones after it give no row.
   records.erase(std::remove_if(records.begin() + 1, records.end(), blank), records.end());
 
+  const std::size_t headerWidth = records.front().size();
   Record header = records.front();
   while (!header.empty() && header.back().empty()) header.pop_back();
-  Record expected = header;
-  std::vector<std::string_view> columns;
-  for (const forms::Box& box : tool.inputs) columns.push_back(box.column);
-  if (tool.option) columns.push_back(tool.option->column);
-  for (std::string_view column : columns) {
-    const std::string name = cli::matchingName(column);
-    if (std::none_of(header.begin(), header.end(), [&](const std::string& c) { return cli::matchingName(c) == name; }))
-      expected.emplace_back(column);
-  }
-  for (const forms::Box& box : tool.results) expected.emplace_back(box.column);
-  expected.emplace_back("message");
+  // The log's own cells that are written anew: its result and message
+  // columns, as a log this program wrote has them.
+  std::vector<std::string> ownNames{cli::matchingName("message")};
+  for (const forms::Box& box : tool.results) ownNames.push_back(cli::matchingName(box.column));
+  const auto writtenAnew = [&](const std::string& name) {
+    return std::find(ownNames.begin(), ownNames.end(), cli::matchingName(name)) != ownNames.end();
+  };
 
   const std::vector<Record> rows = split(out, delimiter);
   if (rows.size() != records.size()) fail("not one row per record");
-  if (rows.front() != expected) fail("the header row is not the log's header, the inputs it lacks, results, message");
+  const Record& headerRow = rows.front();
+  if (headerRow.size() < header.size() || !std::equal(header.begin(), header.end(), headerRow.begin()))
+    fail("the header row does not start with the log's header");
+  // The message: in the log's own message column, or after everything.
+  std::size_t messageAt = headerRow.size() - 1;
+  for (std::size_t c = 0; c < header.size(); ++c)
+    if (cli::matchingName(header[c]) == "message") {
+      messageAt = c;
+      break;
+    }
+  std::vector<std::size_t> resultsAt;
+  for (const forms::Box& box : tool.results)
+    for (std::size_t c = 0; c < headerRow.size(); ++c)
+      if (cli::matchingName(headerRow[c]) == cli::matchingName(box.column)) {
+        resultsAt.push_back(c);
+        break;
+      }
+  if (resultsAt.size() != tool.results.size()) fail("a result column is missing from the header row");
+
   std::size_t withMessage = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const Record& row = rows[i];
     const Record& record = records[i];
-    if (row.size() != expected.size()) fail("a row is not as wide as the header row");
+    std::size_t width = record.size();
+    if (width <= headerWidth)
+      while (width > 0 && record[width - 1].empty()) --width;
+    const std::size_t past = width > header.size() ? width - header.size() : 0;
+    if (row.size() != headerRow.size() + past) fail("a row is not as wide as the header row and its further cells");
     for (std::size_t c = 0; c < header.size(); ++c)
-      if (row[c] != (c < record.size() ? record[c] : std::string())) fail("a cell of the log not passed through");
-    const bool message = !row.back().empty();
+      if (!writtenAnew(header[c]) && row[c] != (c < record.size() ? record[c] : std::string()))
+        fail("a cell of the log not kept in its place");
+    for (std::size_t c = 0; c < past; ++c)
+      if (row[headerRow.size() + c] != record[header.size() + c]) fail("a cell past the header's not kept");
+    const bool message = !row[messageAt].empty();
     withMessage += message;
-    std::size_t used = record.size();
-    while (used > 0 && record[used - 1].empty()) --used;
-    if (used > header.size() && !message) fail("a row wider than the header without a message");
+    if (past > 0) {
+      if (!row[messageAt].starts_with("the row has ")) fail("a row wider than the header without its message");
+      for (std::size_t c : resultsAt)
+        if (!row[c].empty()) fail("a row wider than the header computed");
+    }
   }
   if (withMessage != rowsWithMessage) fail("rows with a message counted wrong");
   return 0;

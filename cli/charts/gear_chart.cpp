@@ -67,31 +67,44 @@ GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& l
     }
     table.rows.push_back(std::move(row));
   }
-  if (entries.redline) {
-    try {
-      calc::readSingle(*entries.redline, locale);
-    } catch (const calc::RuntimeError&) {
-      table.message = forms::kBadEntry;
-      table.where = "--redline: " + quoted(*entries.redline);
-    }
-  }
   return table;
 }
+
+namespace {
+
+// A whole number of rpm in groups of three ("4,210"; "4.210" where the
+// decimal mark is a comma), as the drops are labelled.
+std::string grouped(const std::string& digits, const calc::NumberLocale& locale) {
+  const std::string separator = locale.decimal == "," ? "." : ",";
+  std::string out = digits;
+  std::size_t first = 0;
+  while (first < out.size() && (out[first] < '0' || out[first] > '9')) ++first;  // a sign
+  for (std::size_t at = out.size(); at > first + 3; at -= 3) out.insert(at - 3, separator);
+  return out;
+}
+
+// A value and its unit that a wrapped title keeps on one line.
+std::string withUnit(const std::string& value, std::string_view unit) {
+  return value + "\u00A0" + std::string(unit);
+}
+
+}  // namespace
 
 chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale) {
   namespace to_mph = forms::rpm_to_mph;
   const auto value = [&locale](const std::string& text) { return calc::readDouble(text, locale); };
   const double shift = calc::readSingle(entries.shiftRpm, locale);
+  const std::string rpm(to_mph::kRpm.unit);
   chart::Chart c;
   std::string gears;
   for (const std::string& g : entries.gears) gears += (gears.empty() ? "" : ", ") + g;
-  c.title = "Gear chart: tire " + entries.tire + " " + std::string(to_mph::kTire.unit) + ", final drive " +
-            entries.finalDrive + ", gears " + gears + ", shift at " + entries.shiftRpm + " " +
-            std::string(to_mph::kRpm.unit);
+  c.title = "Gear chart: tire " + withUnit(entries.tire, to_mph::kTire.unit) + ", final drive " + entries.finalDrive +
+            ", gears " + gears + ", shift at " + withUnit(entries.shiftRpm, rpm);
   c.xTitle = "Road speed (" + std::string(to_mph::kMph.unit) + ")";
-  c.yTitle = "Engine speed (" + std::string(to_mph::kRpm.unit) + ")";
+  c.yTitle = "Engine speed (" + rpm + ")";
   c.legend = false;
-  // A line per gear, then the drops at the shifts as light guides.
+  // A line per gear, then the drop at each shift, labelled with the engine
+  // speed it lands on.
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
     chart::Line line;
     line.label = gearName(g) + " " + table.rows[g].ratio;
@@ -101,17 +114,25 @@ chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, 
   for (const GearRow& row : table.rows) {
     if (row.nextRpm.empty()) continue;
     chart::Line drop;
+    drop.label = "\u2192 " + grouped(row.nextRpm, locale) + " " + rpm;
     drop.points = {chart::Point{value(row.mph), shift}, chart::Point{value(row.mph), value(row.nextRpm)}};
-    drop.dash = chart::Dash::Dotted;
+    drop.dash = chart::Dash::Solid;
     drop.light = true;
     c.lines.push_back(std::move(drop));
   }
-  c.marks.push_back({shift, "Shift " + entries.shiftRpm + " " + std::string(to_mph::kRpm.unit)});
+  c.marks.push_back({shift, "Shift " + entries.shiftRpm + " " + rpm});
   if (entries.redline) {
     const double redline = calc::readSingle(*entries.redline, locale);
-    c.marks.push_back({redline, "Redline " + *entries.redline + " " + std::string(to_mph::kRpm.unit)});
+    c.marks.push_back({redline, "Redline " + *entries.redline + " " + rpm});
     c.yMax = redline;
+    if (shift > redline)
+      c.notes.push_back("The shift speed, " + entries.shiftRpm + " " + rpm + ", is above the redline, " +
+                        *entries.redline + " " + rpm + ".");
   }
+  for (std::size_t g = 1; g < table.rows.size(); ++g)
+    if (!(value(table.rows[g].ratio) < value(table.rows[g - 1].ratio)))
+      c.notes.push_back("The gears are not in falling order: " + gearName(g) + " " + table.rows[g].ratio +
+                        " after " + gearName(g - 1) + " " + table.rows[g - 1].ratio + ".");
   return c;
 }
 

@@ -1,52 +1,136 @@
 #include "cli/charts/season_chart.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "forms/texts/dyno.h"
 
 namespace milvane::cli {
+namespace {
+
+// 1,204: digits in groups of three, as a count under a chart reads best.
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
+}  // namespace
+
+void SeasonChart::Stat::add(const Stat& other) {
+  if (other.count == 0) return;
+  low = count == 0 ? other.low : std::min(low, other.low);
+  high = count == 0 ? other.high : std::max(high, other.high);
+  sum += other.sum;
+  count += other.count;
+}
 
 void SeasonChart::add(const BatchRow& row) {
   std::string label = "row " + std::to_string(row.number);
   if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = row.cells[*labelCell_];
   // The results are whole-number texts, which read back exactly.
-  const auto value = [&](const forms::Box& box) -> std::optional<double> {
+  const auto value = [&](const forms::Box& box) -> Stat {
     const std::string* text = row.outcome.textOf(box);
-    if (!row.message.empty() || text == nullptr) return std::nullopt;
-    return calc::readDouble(*text, locale_);
+    if (!row.message.empty() || text == nullptr) return {};
+    const double v = calc::readDouble(*text, locale_);
+    return {v, v, v, 1};
   };
-  labels_.push_back(label);
-  etHp_.push_back(value(forms::dyno::kEtHp));
-  mphHp_.push_back(value(forms::dyno::kMphHp));
-  averageHp_.push_back(value(forms::dyno::kAverageHp));
-  if (!row.message.empty())
-    notes_.push_back("Row " + std::to_string(row.number) + " (" + label + "): " + std::string(row.message));
+
+  if (bins_.size() == kBins && bins_.back().runs == width_) {
+    // Full: each pair of bins becomes one of twice the width.
+    for (std::size_t i = 0; i < kBins / 2; ++i) {
+      Bin merged = bins_[2 * i];
+      merged.runs += bins_[2 * i + 1].runs;
+      for (std::size_t s = 0; s < merged.series.size(); ++s) merged.series[s].add(bins_[2 * i + 1].series[s]);
+      bins_[i] = merged;
+    }
+    bins_.resize(kBins / 2);
+    width_ *= 2;
+  }
+  if (bins_.empty() || bins_.back().runs == width_) bins_.push_back(Bin{row.number, 0, {}});
+  Bin& bin = bins_.back();
+  ++bin.runs;
+  bin.series[0].add(value(forms::dyno::kEtHp));
+  bin.series[1].add(value(forms::dyno::kMphHp));
+  bin.series[2].add(value(forms::dyno::kAverageHp));
+
+  ++runs_;
+  if (labels_.size() < kEveryRun) labels_.push_back(label);
+  if (!row.message.empty()) {
+    ++withMessage_;
+    if (notes_.size() < std::max(kEveryRun, kListed))
+      notes_.push_back("Row " + std::to_string(row.number) + " (" + label + "): " + std::string(row.message));
+  }
 }
 
 chart::Chart SeasonChart::chart(const std::string& title, const std::string& labelTitle) const {
   namespace dyno = forms::dyno;
+  const forms::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
   chart::Chart c;
   c.title = title;
-  c.xTitle = labelTitle;
   c.yTitle = "Horsepower (" + std::string(dyno::kAverageHp.unit) + ")";
-  c.xLabels = labels_;
-  c.notes = notes_;
-  const auto series = [](const forms::Box& box, const std::vector<std::optional<double>>& values) {
+  c.yFromZero = false;
+
+  if (runs_ <= kEveryRun) {
+    // Every run marked and labelled.
+    c.xTitle = labelTitle;
+    c.xLabels = labels_;
+    c.notes = notes_;
+    for (std::size_t s = 0; s < 3; ++s) {
+      chart::Line line;
+      line.label = forms::captionOnOneLine(*boxes[s]);
+      for (std::size_t i = 0; i < bins_.size(); ++i) {
+        const Stat& v = bins_[i].series[s];
+        if (v.count > 0) {
+          line.points.push_back(chart::Point{static_cast<double>(i), v.sum});
+        } else {
+          line.points.push_back(std::nullopt);
+        }
+      }
+      line.markers = true;
+      c.lines.push_back(std::move(line));
+    }
+    return c;
+  }
+
+  // Many runs: by row number, the means of each bin, and the average's
+  // low and high once a bin holds more than one run.
+  c.xTitle = "Row of the log";
+  for (std::size_t i = 0; i < std::min(notes_.size(), kListed); ++i) c.notes.push_back(notes_[i]);
+  if (withMessage_ > 0)
+    c.notes.insert(c.notes.begin(), grouped(withMessage_) + (withMessage_ == 1 ? " row" : " rows") +
+                                        " with a message" + (withMessage_ > kListed ? ", the first:" : ":"));
+  // A bin's x: the middle of the rows it spans.
+  const auto xOf = [&](std::size_t i) {
+    const std::size_t next = i + 1 < bins_.size() ? bins_[i + 1].row : bins_[i].row + bins_[i].runs;
+    return width_ == 1 ? static_cast<double>(bins_[i].row) : (bins_[i].row + next - 1) / 2.0;
+  };
+  if (width_ > 1) {
+    chart::Band band;
+    band.label = forms::captionOnOneLine(dyno::kAverageHp) + ", low to high";
+    for (std::size_t i = 0; i < bins_.size(); ++i) {
+      const Stat& v = bins_[i].series[2];
+      if (v.count > 0) {
+        band.ranges.push_back(chart::Range{xOf(i), v.low, v.high});
+      } else {
+        band.ranges.push_back(std::nullopt);
+      }
+    }
+    c.bands.push_back(std::move(band));
+  }
+  for (std::size_t s = 0; s < 3; ++s) {
     chart::Line line;
-    line.label = forms::captionOnOneLine(box);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (values[i]) {
-        line.points.push_back(chart::Point{static_cast<double>(i), *values[i]});
+    line.label = forms::captionOnOneLine(*boxes[s]) + (width_ > 1 ? ", mean" : "");
+    for (std::size_t i = 0; i < bins_.size(); ++i) {
+      const Stat& v = bins_[i].series[s];
+      if (v.count > 0) {
+        line.points.push_back(chart::Point{xOf(i), v.sum / static_cast<double>(v.count)});
       } else {
         line.points.push_back(std::nullopt);
       }
     }
-    line.markers = true;
-    return line;
-  };
-  c.lines.push_back(series(dyno::kEtHp, etHp_));
-  c.lines.push_back(series(dyno::kMphHp, mphHp_));
-  c.lines.push_back(series(dyno::kAverageHp, averageHp_));
+    c.lines.push_back(std::move(line));
+  }
   return c;
 }
 

@@ -7,11 +7,15 @@
 namespace milvane::forms {
 
 namespace rpm_to_mph {
-inline constexpr Box kRpm{"txtrpm1", "rpm", "RPM", "Engine speed in revolutions per minute", "rpm"};
-inline constexpr Box kTire{"txttire1", "tire", "Tire Diameter (in.)", "Tire diameter in inches", "in"};
-inline constexpr Box kGear{"txtgear1", "gear", "Gear Ratio", "Gear ratio, the transmission gear's ratio to one", ""};
+inline constexpr Box kRpm{"txtrpm1", "rpm", "RPM", "Engine speed in revolutions per minute", "rpm", {},
+                         "engine speed, engine rpm"};
+inline constexpr Box kTire{"txttire1", "tire", "Tire Diameter (in.)", "Tire diameter in inches", "in", {},
+                          "tire diameter, tire dia, tyre, tyre diameter"};
+inline constexpr Box kGear{"txtgear1", "gear", "Gear Ratio", "Gear ratio, the transmission gear's ratio to one", "", {},
+                          "transmission ratio, trans ratio"};
 inline constexpr Box kFinalDrive{"txtrp1", "final-drive", "Final Drive Ratio",
-                                 "Final drive ratio, the axle's ratio to one", ""};
+                                 "Final drive ratio, the axle's ratio to one", "", {},
+                                 "final drive, rear end ratio, rear end, axle ratio, diff ratio"};
 inline constexpr Box kInputs[] = {kRpm, kTire, kGear, kFinalDrive};
 inline constexpr Box kMph{"txtmph1", "mph", "MPH", "Result: road speed in miles per hour", "mph"};
 inline constexpr Box kResults[] = {kMph};
@@ -19,11 +23,15 @@ extern const Tool kTool;
 }  // namespace rpm_to_mph
 
 namespace mph_to_rpm {
-inline constexpr Box kMph{"txtmph", "mph", "MPH", "Road speed in miles per hour", "mph"};
-inline constexpr Box kTire{"txttire", "tire", "Tire Diameter (in.)", "Tire diameter in inches", "in"};
-inline constexpr Box kGear{"txtgear", "gear", "Gear Ratio", "Gear ratio, the transmission gear's ratio to one", ""};
+inline constexpr Box kMph{"txtmph", "mph", "MPH", "Road speed in miles per hour", "mph", {},
+                         "road speed, speed"};
+inline constexpr Box kTire{"txttire", "tire", "Tire Diameter (in.)", "Tire diameter in inches", "in", {},
+                          "tire diameter, tire dia, tyre, tyre diameter"};
+inline constexpr Box kGear{"txtgear", "gear", "Gear Ratio", "Gear ratio, the transmission gear's ratio to one", "", {},
+                          "transmission ratio, trans ratio"};
 inline constexpr Box kFinalDrive{"txtrp", "final-drive", "Final Drive Ratio",
-                                 "Final drive ratio, the axle's ratio to one", ""};
+                                 "Final drive ratio, the axle's ratio to one", "", {},
+                                 "final drive, rear end ratio, rear end, axle ratio, diff ratio"};
 inline constexpr Box kInputs[] = {kMph, kTire, kGear, kFinalDrive};
 inline constexpr Box kRpm{"txtrpm", "rpm", "RPM", "Result: engine speed in revolutions per minute", "rpm"};
 inline constexpr Box kResults[] = {kRpm};

@@ -5,10 +5,10 @@
 
 namespace milvane::forms::displacement {
 
-inline constexpr Box kBore{"txtbore", "bore", "Bore", "Cylinder bore, in the chosen units", ""};
-inline constexpr Box kStroke{"txtstroke", "stroke", "Stroke", "Piston stroke, in the chosen units", ""};
+inline constexpr Box kBore{"txtbore", "bore", "Bore", "Cylinder bore, in the chosen units", "", {}, "bore size"};
+inline constexpr Box kStroke{"txtstroke", "stroke", "Stroke", "Piston stroke, in the chosen units", "", {}, "stroke length"};
 inline constexpr Box kCylinders{"txtcyls", "cylinders", "Number of Cylinders", "Number of cylinders", "",
-                                wholeStart(4)};
+                                wholeStart(4), "cyl, cyls, cylinder count"};
 inline constexpr Box kInputs[] = {kBore, kStroke, kCylinders};
 
 inline constexpr Box kCc{"txtcc", "cc", "Displacement (cc)", "Result: displacement in cc", "cc"};
@@ -16,7 +16,7 @@ inline constexpr Box kCid{"txtin", "cid", "Displacement (C.I.D.)", "Result: disp
 inline constexpr Box kResults[] = {kCc, kCid};
 
 // Millimetres, selected when the window opens, or inches.
-inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in"};
+inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
 
 extern const Tool kTool;
 

@@ -5,17 +5,22 @@
 
 namespace milvane::forms::dyno {
 
-inline constexpr Box kCarWeight{"txtcarwt", "car-weight", "Car Weight (lbs.)", "Car weight in pounds", "lb"};
+inline constexpr Box kCarWeight{"txtcarwt", "car-weight", "Car Weight (lbs.)", "Car weight in pounds", "lb", {},
+                                "vehicle weight, vehicle wt, car wt"};
 inline constexpr Box kPassengerWeight{"txtpasswt", "passenger-weight", "Passenger Weight (lbs.)",
-                                      "Weight of driver and passengers in pounds", "lb"};
-inline constexpr Box kEt{"txtet", "et", "Elapsed Time (ET sec.)", "Quarter-mile elapsed time in seconds", "s"};
+                                      "Weight of driver and passengers in pounds", "lb", {},
+                                      "driver, driver weight, rider, passenger wt"};
+inline constexpr Box kEt{"txtet", "et", "Elapsed Time (ET sec.)", "Quarter-mile elapsed time in seconds", "s", {},
+                         "elapsed time, e.t."};
 inline constexpr Box kSixtyFoot{"txt60ft", "sixty-foot", "60 ft. time (sec.)", "60-ft time in seconds", "s",
-                                singleStart(2.2)};
-inline constexpr Box kMph{"txtmph", "mph", "MPH", "Trap speed in miles per hour", "mph"};
+                                singleStart(2.2), "60 ft, 60ft, 60', sixty foot, 60 foot"};
+inline constexpr Box kMph{"txtmph", "mph", "MPH", "Trap speed in miles per hour", "mph", {},
+                         "trap speed, trap mph, trap"};
 inline constexpr Box kTemperature{"txttemp", "temperature", "Temp (F.)", "Air temperature in degrees Fahrenheit",
-                                  "°F", wholeStart(75)};
+                                  "°F", wholeStart(75), "temp, air temp, air temperature"};
 inline constexpr Box kPressure{"txtbar", "pressure", "Bar Pressure (in. Hg)",
-                               "Barometric pressure in inches of mercury", "inHg", singleStart(29.92)};
+                               "Barometric pressure in inches of mercury", "inHg", singleStart(29.92),
+                               "baro, barometer, bar pressure, barometric pressure"};
 // The required-field list.
 inline constexpr Box kInputs[] = {kCarWeight, kPassengerWeight, kEt, kSixtyFoot, kMph, kTemperature, kPressure};
 
@@ -28,7 +33,7 @@ inline constexpr Box kAverageHp{"txtavghp", "average-hp", "Average        HP", "
 inline constexpr Box kResults[] = {kEtHp, kMphHp, kPowerToWeight, kAverageHp};
 
 // Front Wheel, selected when the window opens, or Rear Wheel.
-inline constexpr OptionPair kDrive{"optfwd", "drive", "front", "rear"};
+inline constexpr OptionPair kDrive{"optfwd", "drive", "front", "rear", "drive wheels, driven wheels"};
 
 extern const Tool kTool;
 

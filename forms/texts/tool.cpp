@@ -99,4 +99,14 @@ std::size_t Tool::indexOf(const Box& box) const {
   throw std::logic_error(std::string(box.name) + " is no input of " + std::string(window));
 }
 
+std::vector<std::string_view> namesIn(std::string_view otherNames) {
+  std::vector<std::string_view> names;
+  while (!otherNames.empty()) {
+    const std::size_t comma = otherNames.find(", ");
+    names.push_back(otherNames.substr(0, comma));
+    otherNames = comma == std::string_view::npos ? std::string_view() : otherNames.substr(comma + 2);
+  }
+  return names;
+}
+
 }  // namespace milvane::forms

@@ -48,7 +48,13 @@ struct Box {
   std::string_view role;     // what the box holds: the tooltip, and the option's help
   std::string_view unit;     // its unit, empty for a ratio or a count
   StartText start{};
+  // Other names a log's header gives the box's column, besides its column
+  // name and its label's caption: "vehicle weight, vehicle wt".
+  std::string_view otherNames{};
 };
+
+// A list of other names, one by one.
+std::vector<std::string_view> namesIn(std::string_view otherNames);
 
 // A box's caption on one line, runs of blanks taken as one ("Average
 // HP" for the label that spreads over two lines in the window).
@@ -61,6 +67,7 @@ struct OptionPair {
   std::string_view column;        // the command line's option and CSV column
   std::string_view selectedWord;  // the word for it selected (as when the window opens)
   std::string_view otherWord;     // the word for its other half selected
+  std::string_view otherNames{};  // as a box's
 };
 
 class Tool;

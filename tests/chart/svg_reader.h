@@ -1,6 +1,7 @@
 #pragma once
 // The parts of an SVG file that tests look at: the points of each path
-// element, the texts, the title, the description and the view box.
+// element and how it is stroked, the texts, the title, the description and
+// the view box.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ namespace milvane::chart {
 
 struct Svg {
   std::vector<std::vector<Point>> paths;  // the points of each path element
+  // Each path's stroke as its group gives it: colour, width and dash pattern.
+  std::vector<std::string> strokes;
   std::vector<std::string> texts;
   std::string title, description, viewBox;
 };
@@ -37,13 +40,20 @@ inline std::vector<Point> pointsOf(const QString& d) {
 inline Svg parse(const std::string& bytes) {
   Svg svg;
   QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+  std::string stroke;  // of the group being read
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const QStringView name = xml.name();
     if (name == u"svg") {
       svg.viewBox = xml.attributes().value(QLatin1String("viewBox")).toString().toStdString();
+    } else if (name == u"g") {
+      const QXmlStreamAttributes a = xml.attributes();
+      stroke = a.value(QLatin1String("stroke")).toString().toStdString() + " " +
+               a.value(QLatin1String("stroke-width")).toString().toStdString() + " " +
+               a.value(QLatin1String("stroke-dasharray")).toString().toStdString();
     } else if (name == u"path") {
       svg.paths.push_back(pointsOf(xml.attributes().value(QLatin1String("d")).toString()));
+      svg.strokes.push_back(stroke);
     } else if (name == u"text") {
       svg.texts.push_back(xml.readElementText().toStdString());
     } else if (name == u"title") {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/project.h"
+#include "cli/charts/gear_chart.h"
+#include "forms/texts/tool.h"
 #include "tests/chart/svg_reader.h"
 #include "tests/run_program.h"
 #include "toolkit/memory/memory_toolkit.h"
@@ -157,7 +159,8 @@ TEST(GearChart, SvgHoldsALinePerGearEndingAtTheShiftSpeed) {
   for (const char* text : {"1st 3.45", "5th 0.76", "Shift 6500 rpm", "Redline 7000 rpm", "Road speed (mph)",
                            "Engine speed (rpm)"})
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), text), svg.texts.end()) << text;
-  EXPECT_NE(svg.title.find("tire 26 in, final drive 3.89, gears 3.45, 1.94, 1.29, 0.97, 0.76"), std::string::npos)
+  // A value and its unit are held together by a no-break space.
+  EXPECT_NE(svg.title.find("tire 26\u00A0in, final drive 3.89, gears 3.45, 1.94, 1.29, 0.97, 0.76"), std::string::npos)
       << svg.title;
 }
 
@@ -198,6 +201,74 @@ TEST(GearChart, UnderTheCLocaleSaysNothingOfTheEncoding) {
   EXPECT_NE(chart::parse(testing_support::readFile(file)).title.find("final drive 3.89"), std::string::npos);
 }
 
+// Seven gears at the smallest size: every text stays in the picture, and
+// every gear and mark keeps its label; the drops are labelled with the
+// engine speed they land on where there is room. A shift above the redline
+// and gears out of order are drawn, each with a note.
+TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
+  struct Case {
+    std::vector<std::string> gears;
+    std::string shift;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {{"4.71", "3.14", "2.10", "1.67", "1.29", "1.00", "0.84"}, "6500", {}},
+      {{"3.45", "1.94", "2.5", "0.97"},
+       "7500",
+       {"The shift speed, 7500 rpm, is above the redline, 7000 rpm.",
+        "The gears are not in falling order: 3rd 2.5 after 2nd 1.94."}},
+  };
+  const calc::NumberLocale c;
+  for (const Case& k : cases) {
+    cli::GearChartEntries entries{"26", "3.73", k.gears, k.shift, "7000"};
+    const cli::GearTable table = cli::gearTable(entries, c);
+    ASSERT_EQ(table.message, "");
+    for (const auto& [width, height] : {std::pair{chart::kSmallestWidth, chart::kSmallestHeight}, std::pair{960, 600}}) {
+      chart::Chart picture = cli::gearChart(entries, table, c);
+      picture.width = width;
+      picture.height = height;
+      EXPECT_EQ(picture.notes, k.notes);
+      std::vector<std::string> shown;
+      for (const chart::PlacedText& t : chart::textsOf(picture)) {
+        shown.push_back(t.text);
+        EXPECT_GE(t.left, 0) << t.text << " at " << width;
+        EXPECT_GE(t.top, 0) << t.text << " at " << width;
+        EXPECT_LE(t.right, width) << t.text << " at " << width;
+        EXPECT_LE(t.bottom, height) << t.text << " at " << width;
+      }
+      for (std::size_t g = 0; g < k.gears.size(); ++g) {
+        const std::string label = cli::gearName(g) + " " + k.gears[g];
+        EXPECT_NE(std::find(shown.begin(), shown.end(), label), shown.end()) << label << " at " << width;
+      }
+      for (const std::string& mark : {"Shift " + k.shift + " rpm", std::string("Redline 7000 rpm")})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), mark), shown.end()) << mark << " at " << width;
+      if (width == 960) {
+        // At the usual size every drop has its label.
+        for (std::size_t g = 0; g + 1 < table.rows.size(); ++g) {
+          std::string rpm = table.rows[g].nextRpm;
+          if (rpm.size() > 3) rpm.insert(rpm.size() - 3, ",");
+          const std::string label = "\u2192 " + rpm + " rpm";
+          EXPECT_NE(std::find(shown.begin(), shown.end(), label), shown.end()) << label;
+        }
+      }
+    }
+  }
+}
+
+// Nine gears: each line stroked in a way of its own.
+TEST(GearChart, EveryGearHasALineStyleOfItsOwn) {
+  const calc::NumberLocale c;
+  const cli::GearChartEntries entries{"26", "3.73", {"5.0", "4.2", "3.5", "2.9", "2.4", "2.0", "1.6", "1.3", "1.0"},
+                                      "6500", std::nullopt};
+  const cli::GearTable table = cli::gearTable(entries, c);
+  ASSERT_EQ(table.rows.size(), 9u);
+  const chart::Svg svg = chart::parse(chart::render(cli::gearChart(entries, table, c), chart::Format::Svg));
+  ASSERT_GE(svg.strokes.size(), 9u);
+  std::vector<std::string> gears(svg.strokes.begin(), svg.strokes.begin() + 9);
+  std::sort(gears.begin(), gears.end());
+  EXPECT_EQ(std::unique(gears.begin(), gears.end()), gears.end()) << testing::PrintToString(gears);
+}
+
 // A season's log with a bad row: the three series break at it (two runs
 // each) and the row is listed under the chart with its message.
 TEST(SeasonChart, BadRowLeavesAGapAndIsListed) {
@@ -216,6 +287,55 @@ TEST(SeasonChart, BadRowLeavesAGapAndIsListed) {
   EXPECT_NE(svg.description.find("Row 4 (05-02): Bad entry, recheck entries"), std::string::npos) << svg.description;
   for (const char* label : {"04-11", "05-16", "ET HP", "MPH HP", "Average HP"})
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), label), svg.texts.end()) << label;
+}
+
+// A long season (more runs than the chart keeps bins for, some with a
+// message): the SVG stays small, the y axis fits the data, and the rows
+// with a message are counted with the first few listed.
+TEST(SeasonChart, LongLogStaysSmall) {
+  const std::string log = scratch("long-season.csv"), file = scratch("long-season.svg");
+  std::string text = "date,car weight,passenger weight,et,mph\n";
+  constexpr int kRuns = 30000;
+  for (int i = 0; i < kRuns; ++i)
+    text += i % 1000 == 7 ? "d,3000,200,x,105\n" : "d,3000,200,13." + std::to_string(i % 10) + ",105\n";
+  testing_support::writeFile(log, text);
+  const Ran run = calc({"dyno", "--csv", log, "--chart", file});
+  EXPECT_EQ(run.status, 1);
+  const std::string bytes = testing_support::readFile(file);
+  EXPECT_LT(bytes.size(), 1u << 20);
+  const chart::Svg svg = chart::parse(bytes);
+  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "30 rows with a message, the first:"), svg.texts.end());
+  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "Row 9 (row 9): Bad entry, recheck entries"),
+            svg.texts.end());
+  EXPECT_EQ(std::find(svg.texts.begin(), svg.texts.end(), "Row 29009 (row 29009): Bad entry, recheck entries"),
+            svg.texts.end());
+  // Round ticks, a handful, not one per run; the y axis not from zero.
+  const auto tick = [&](const char* t) { return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end(); };
+  EXPECT_TRUE(tick("10000"));
+  EXPECT_FALSE(tick("0") && tick("50") && tick("100"));
+}
+
+// ---- The manual page lists the header names each tool's description
+// gives, for every input and option pair, under the input's option name.
+TEST(Manual, ListsTheHeaderNamesOfTheDescriptions) {
+  std::ifstream file(MILVANE_MANUAL);
+  ASSERT_TRUE(file) << "cannot read " << MILVANE_MANUAL;
+  std::stringstream read;
+  read << file.rdbuf();
+  // The page as its reader sees the words: "\-" is "-", "\(aq" is "'".
+  std::string page = read.str();
+  for (const auto& [escape, plain] : {std::pair<std::string, std::string>{"\\-", "-"}, {"\\(aq", "'"}})
+    for (std::size_t at; (at = page.find(escape)) != std::string::npos;) page.replace(at, escape.size(), plain);
+  for (const forms::Tool* tool : forms::tools()) {
+    std::vector<std::pair<std::string_view, std::string_view>> named;
+    for (const forms::Box& box : tool->inputs) named.emplace_back(box.column, box.otherNames);
+    if (tool->option) named.emplace_back(tool->option->column, tool->option->otherNames);
+    for (const auto& [column, names] : named) {
+      if (names.empty()) continue;
+      const std::string entry = std::string(column) + ": " + std::string(names);
+      EXPECT_NE(page.find(entry), std::string::npos) << tool->command << ": " << entry;
+    }
+  }
 }
 
 // ---- The user guide's command line, run as the guide shows it.

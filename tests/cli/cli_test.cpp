@@ -206,7 +206,7 @@ TEST(Batch, EveryRowInOrderWithItsMessage) {
       "105,3000,\" \",13,2.0,front\r\n"         // a cell of blanks is a bad entry
       "105,3000,200,13,2.0,sideways\r\n"        // no such drive
       "105,3000,200,13,2.0,front,1\r\n"         // more cells than the header
-      "105,3000,200,13,2.0,front,,\r\n"         // empty cells past the header are nothing
+      "105,3000,200,13,2.0,front,,\r\n"         // empty cells past a header without its own: too long
       "1,1,0,13,2.2,\r\n"                        // empty drive: front; average 0 is a bad entry
       "105,3000,200,\"13\r\n\",2.0,rear\r\n"    // a line end inside quotes is part of the cell
       "\"101.4\",3000,200,13.4,2.0,front";       // no line end at the end
@@ -223,8 +223,8 @@ TEST(Batch, EveryRowInOrderWithItsMessage) {
             "105,\"3,000\",200,13,2.0,front,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
             "105,3000,\" \",13,2.0,front,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
             "105,3000,200,13,2.0,sideways,75,29.92,,,,,drive must be front or rear\n"
-            "105,3000,200,13,2.0,front,75,29.92,,,,,\"the row has 7 cells, the header 6\"\n"
-            "105,3000,200,13,2.0,front,75,29.92,296,300,10.06711,298,\n"
+            "105,3000,200,13,2.0,front,75,29.92,,,,,\"the row has 7 cells, the header 6\",1\n"
+            "105,3000,200,13,2.0,front,75,29.92,,,,,\"the row has 8 cells, the header 6\",,\n"
             "1,1,0,13,2.2,,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
             "105,3000,200,\"13\r\n\",2.0,rear,75,29.92,,,,,\"Bad entry, recheck entries\"\n"
             "101.4,3000,200,13.4,2.0,front,75,29.92,271,270,11.11111,270,\n");
@@ -236,12 +236,15 @@ TEST(Batch, EveryRowInOrderWithItsMessage) {
             "milvane3-calc: row 4, column car-weight: \"\": Enter all data, except HP & PWR WT\n"
             "milvane3-calc: row 5, column et: \"abc\": Bad entry, recheck entries\n"
             "milvane3-calc: row 6, column passenger-weight: \"\": Enter all data, except HP & PWR WT\n"
-            "milvane3-calc: row 7, column car-weight: \"3,000\": Bad entry, recheck entries\n"
+            "milvane3-calc: row 7, column car-weight: \"3,000\": Bad entry, recheck entries (is \",\" a thousands "
+            "separator? write the number without it)\n"
             "milvane3-calc: row 8, column passenger-weight: \" \": Bad entry, recheck entries\n"
             "milvane3-calc: row 9, column drive: \"sideways\": drive must be front or rear\n"
             "milvane3-calc: row 10: the row has 7 cells, the header 6\n"
+            "milvane3-calc: row 11: the row has 8 cells, the header 6\n"
             "milvane3-calc: row 12: Bad entry, recheck entries\n"
-            "milvane3-calc: row 13, column et: \"13\r\n\": Bad entry, recheck entries\n");
+            "milvane3-calc: row 13, column et: \"13\r\n\": Bad entry, recheck entries\n"
+            "milvane3-calc: 10 of 13 rows have a message\n");
 }
 
 // A season's log as a spreadsheet saves it in a decimal-comma locale: a
@@ -258,7 +261,7 @@ TEST(Batch, SpreadsheetLogAsItIs) {
       "2026-04-18;Cordova;3000;200;13,4O;2,0;101,4;80;29,8;\"wet; slow\"\r\n"
       "2026-05-02;Cordova;3000;200;13,4;2,0;101,4;68;30,1;\r\n";
   const Ran run =
-      calc({"dyno", "--csv", "-", "--locale", "de_DE", "--column", "et=ET (s)", "--drive", "rear"}, input);
+      calc({"dyno", "--csv", "-", "--locale", "de_DE", "--drive", "rear"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "Date;Track;CAR WEIGHT;Passenger_Weight;ET (s);Sixty-Foot;mph;Temperature;Pressure;Notes;drive;et-hp;"
@@ -266,7 +269,9 @@ TEST(Batch, SpreadsheetLogAsItIs) {
             "2026-04-11;Eddyville;3000;200;13,0;2,0;105;75;29,92;first pass;rear;287;300;10,20408;294;\n"
             "2026-04-18;Cordova;3000;200;13,4O;2,0;101,4;80;29,8;\"wet; slow\";rear;;;;;Bad entry, recheck entries\n"
             "2026-05-02;Cordova;3000;200;13,4;2,0;101,4;68;30,1;;rear;260;267;11,36364;264;\n");
-  EXPECT_EQ(run.err, "milvane3-calc: row 4, column ET (s): \"13,4O\": Bad entry, recheck entries\n");
+  EXPECT_EQ(run.err,
+            "milvane3-calc: row 4, column ET (s): \"13,4O\": Bad entry, recheck entries\n"
+            "milvane3-calc: 1 of 3 rows has a message\n");
 }
 
 // An input given as an option fills the column the log lacks; given for a
@@ -325,6 +330,7 @@ TEST(Batch, LongLogAcrossBlocks) {
     }
   }
   const Ran run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive\n" + rows);
+  err += "milvane3-calc: " + std::to_string(row / 997) + " of " + std::to_string(row - 1) + " rows have a message\n";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, err);
   EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), row);
@@ -332,6 +338,184 @@ TEST(Batch, LongLogAcrossBlocks) {
   const std::string_view goodRow = "5000,26,1,3.73,104,\n";
   for (std::size_t at = run.out.find(goodRow); at != std::string::npos; at = run.out.find(goodRow, at + 1)) ++good;
   EXPECT_EQ(good, row - 1 - (row / 997));
+}
+
+// ---- The log's shape: a row is computed only when its cells fit the
+// header, and keeps every cell it has.
+
+struct Shape {
+  const char* name;
+  std::string log;
+  int status;
+  std::string out;
+  std::string err;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+const std::string kDynoHeader = "Car Weight,Passenger Weight,ET,60 ft,MPH,Notes";
+const std::string kDynoOut =
+    "Car Weight,Passenger Weight,ET,60 ft,MPH,Notes,temperature,pressure,drive,et-hp,mph-hp,pwr-to-wt,average-hp,"
+    "message\n";
+const std::string kFirstRun = "3150,185,13.42,1.98,104.2,first";
+const std::string kFirstOut = "3150,185,13.42,1.98,104.2,first,75,29.92,front,280,305,10.78767,292,\n";
+
+const Shape kShapes[] = {
+    // A decimal comma in a comma log: one cell too many, the last empty.
+    {"typo_row", kDynoHeader + "\n" + kFirstRun + "\n3150,185,13,03,1.98,104.2,\n", 1,
+     kDynoOut + kFirstOut +
+         "3150,185,13,03,1.98,104.2,75,29.92,front,,,,,\"the row has 7 cells, the header 6\",\n",
+     "milvane3-calc: row 3: the row has 7 cells, the header 6\n"
+     "milvane3-calc: 1 of 2 rows has a message\n"},
+    {"longer_row_keeps_its_cells", kDynoHeader + "\n3150,185,13.42,1.98,104.2,new tires,tires cold\n", 1,
+     kDynoOut + "3150,185,13.42,1.98,104.2,new tires,75,29.92,front,,,,,\"the row has 7 cells, the header 6\","
+                "tires cold\n",
+     "milvane3-calc: row 2: the row has 7 cells, the header 6\n"
+     "milvane3-calc: 1 of 1 row has a message\n"},
+    // A spreadsheet's wider used range: empty cells as far as the header's
+    // own are nothing, one more is a cell too many.
+    {"header_with_empty_cells", kDynoHeader + ",,\n" + kFirstRun + ",,\n" + kFirstRun + ",,,\n", 1,
+     kDynoOut + kFirstOut +
+         "3150,185,13.42,1.98,104.2,first,75,29.92,front,,,,,\"the row has 9 cells, the header 6\",,,\n",
+     "milvane3-calc: row 3: the row has 9 cells, the header 6\n"
+     "milvane3-calc: 1 of 2 rows has a message\n"},
+    // The rows before the open quote are written; the rest would be one cell.
+    {"unclosed_quote",
+     kDynoHeader + "\n" + kFirstRun + "\n3150,185,13.42,1.98,104.2,\"new tires, 28 psi\n" + kFirstRun + "\n", 2,
+     kDynoOut + kFirstOut,
+     "milvane3-calc: the standard input: row 3, column Notes: a quote opened here is never closed\n"},
+    // Decimal commas in a log read with decimal points: a hint at the first
+    // message only; a text far too long is cut in the message.
+    {"decimal_comma_hint",
+     "Car Weight;Passenger Weight;ET;60 ft;MPH\n3150;185;13,42;1,98;104,2\n3150;185;13,4;2;104\n3150;185;" +
+         std::string(100, '9') + "x;2;104\n",
+     1,
+     "Car Weight;Passenger Weight;ET;60 ft;MPH;temperature;pressure;drive;et-hp;mph-hp;pwr-to-wt;average-hp;"
+     "message\n"
+     "3150;185;13,42;1,98;104,2;75;29.92;front;;;;;Bad entry, recheck entries\n"
+     "3150;185;13,4;2;104;75;29.92;front;;;;;Bad entry, recheck entries\n"
+     "3150;185;" + std::string(100, '9') + "x;2;104;75;29.92;front;;;;;Bad entry, recheck entries\n",
+     "milvane3-calc: row 2, column ET: \"13,42\": Bad entry, recheck entries (it reads with the decimal mark \",\": "
+     "give --locale with the notation the log was written in, de_DE for one)\n"
+     "milvane3-calc: row 3, column ET: \"13,4\": Bad entry, recheck entries\n"
+     "milvane3-calc: row 4, column ET: \"" + std::string(40, '9') + "\u2026\": Bad entry, recheck entries\n"
+     "milvane3-calc: 3 of 3 rows have a message\n"},
+};
+
+class LogShape : public testing::TestWithParam<Shape> {};
+
+TEST_P(LogShape, ComputesOnlyRowsThatFitAndKeepsEveryCell) {
+  const Shape& s = GetParam();
+  // The air and the drive as the window starts with them, given to keep
+  // the notes about them out.
+  const Ran run = calc({"dyno", "--csv", "-", "--temperature", "75", "--pressure", "29.92", "--drive", "front"}, s.log);
+  EXPECT_EQ(run.status, s.status);
+  EXPECT_EQ(run.out, s.out);
+  EXPECT_EQ(run.err, s.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LogShape, testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An unclosed quote ends the run as any wrong command does: an --output
+// file keeps what it held.
+TEST(Batch, UnclosedQuoteKeepsTheOldOutput) {
+  const std::string file = scratch("unclosed.csv");
+  writeFile(file, "old\n");
+  const Ran run = calc({"dyno", "--csv", "-", "--output", file}, kDynoHeader + "\n" + kFirstRun + ",\"x\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(readFile(file), "old\n");
+}
+
+// ---- The headers tuners write: captions, units in brackets, common names.
+
+struct Headers {
+  const char* name;
+  std::vector<std::string> args;
+  std::string log;
+  int status;
+  std::string out;  // the output's first two lines, or what the error says
+};
+void PrintTo(const Headers& h, std::ostream* os) { *os << h.name; }
+
+const Headers kHeaders[] = {
+    {"tuner_names",
+     {"dyno"},
+     "Date,Car Weight (lb),Driver,E.T.,60',Trap MPH,Temp [F],Baro,Drive Wheels\n"
+     "4/11,3000,200,13.0,2.0,105,75,29.92,front\n",
+     0,
+     "Date,Car Weight (lb),Driver,E.T.,60',Trap MPH,Temp [F],Baro,Drive Wheels,et-hp,mph-hp,pwr-to-wt,average-hp,"
+     "message\n4/11,3000,200,13.0,2.0,105,75,29.92,front,296,300,10.06711,298,\n"},
+    {"window_captions",
+     {"dyno", "--drive", "front"},
+     "Car Weight (lbs.),Passenger Weight (lbs.),Elapsed Time (ET sec.),60 ft. time (sec.),MPH,Temp (F.),"
+     "Bar Pressure (in. Hg)\n3000,200,13.0,2.0,105,75,29.92\n",
+     0,
+     "Car Weight (lbs.),Passenger Weight (lbs.),Elapsed Time (ET sec.),60 ft. time (sec.),MPH,Temp (F.),"
+     "Bar Pressure (in. Hg),drive,et-hp,mph-hp,pwr-to-wt,average-hp,message\n"
+     "3000,200,13.0,2.0,105,75,29.92,front,296,300,10.06711,298,\n"},
+    {"converter_names",
+     {"rpm-to-mph"},
+     "Engine RPM,Tire Diameter (in),Trans Ratio,Rear End Ratio\n3000,26,1,3.73\n",
+     0,
+     "Engine RPM,Tire Diameter (in),Trans Ratio,Rear End Ratio,mph,message\n3000,26,1,3.73,62,\n"},
+    {"compression_names",
+     {"compression-ratio"},
+     "Bore [mm],Stroke,Chamber Volume (cc),Head Gasket,Deck Height,Unit\n100,90,50,8,2,mm\n",
+     0,
+     "Bore [mm],Stroke,Chamber Volume (cc),Head Gasket,Deck Height,Unit,compression-ratio,message\n"},
+    // --column wins: "ET" is then the user's own column.
+    {"column_option_wins",
+     {"rpm-to-mph", "--column", "gear=Ratio"},
+     "rpm,tire,gear,Ratio,final drive\n3000,26,9,1,3.73\n",
+     0,
+     "rpm,tire,gear,Ratio,final drive,mph,message\n3000,26,9,1,3.73,62,\n"},
+    {"two_columns_one_input",
+     {"dyno"},
+     "Temp,Temperature\n",
+     2,
+     "row 1: columns 1 (\"Temp\") and 2 (\"Temperature\") both name the input temperature"},
+    {"one_column_two_inputs",
+     {"rpm-to-mph", "--column", "gear=X", "--column", "final-drive=X"},
+     "rpm,tire,X\n",
+     2,
+     "row 1: column 3 (\"X\") is named for both the input gear and the input final-drive"},
+};
+
+class HeaderNames : public testing::TestWithParam<Headers> {};
+
+TEST_P(HeaderNames, ReadAsTheirInputs) {
+  const Headers& h = GetParam();
+  std::vector<std::string> args = h.args;
+  args.insert(args.end(), {"--csv", "-"});
+  const Ran run = calc(args, h.log);
+  EXPECT_EQ(run.status, h.status) << run.err;
+  if (h.status == 0) {
+    EXPECT_EQ(run.out.substr(0, h.out.size()), h.out);
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_NE(run.err.find(h.out), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeaderNames, testing::ValuesIn(kHeaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A log this program wrote, fed back in (edited): its result and message
+// columns are computed anew in place, not added a second time.
+TEST(Batch, OwnOutputFedBackIsComputedInPlace) {
+  const std::string log = kDynoHeader + "\n" + kFirstRun + "\n3150,185,x,1.98,104.2,\n";
+  const Ran first = calc({"dyno", "--csv", "-"}, log);
+  ASSERT_EQ(first.status, 1);
+  Ran again = calc({"dyno", "--csv", "-"}, first.out);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.out, first.out);
+  std::string edited = first.out;
+  edited.replace(edited.find(",x,"), 3, ",13.42,");
+  again = calc({"dyno", "--csv", "-"}, edited);
+  EXPECT_EQ(again.status, 0);
+  std::string second = kFirstOut;
+  second.erase(second.find("first"), 5);
+  EXPECT_EQ(again.out, kDynoOut + kFirstOut + second);
 }
 
 // ---- Commands that are wrong exit with 2 and say why; help and version
@@ -349,6 +533,8 @@ void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
 const Command kCommands[] = {
     {"help", {"--help"}, "", 0, "Usage: milvane3-calc [OPTIONS] SUBCOMMAND"},
     {"tool_help", {"dyno", "--help"}, "", 0, "--sixty-foot TEXT           60-ft time in seconds [s] (default 2.2)"},
+    {"tool_help_header_names", {"dyno", "--help"}, "", 0,
+     "(default 75); a log's column also \"Temp (F.)\", temp, air temp, air temperature"},
     {"version", {"--version"}, "", 0, "milvane3-calc 1.0.0.4"},
     {"no_tool", {}, "", 2, "A subcommand is required"},
     {"unknown_tool", {"dynamo"}, "", 2, "no tool \"dynamo\"; the tools are dyno, rpm-to-mph,"},
@@ -367,7 +553,10 @@ const Command kCommands[] = {
     {"unknown_locale", {"dyno", "--locale", "xx_NOWHERE"}, "", 2, "no locale \"xx_NOWHERE\""},
     {"chart_of_no_known_kind", {"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45",
       "--shift-rpm", "6500", "--chart", "gears.pdf"}, "", 2, "--chart: draws an SVG or PNG file"},
+    {"redline_no_number", {"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45", "--shift-rpm",
+      "6500", "--redline", "abc"}, "", 2, "--redline: \"abc\" is no number"},
     {"season_chart_of_one_run", {"dyno", "--chart", "season.svg"}, "", 2, "--chart requires --csv"},
+    {"output_is_a_folder", {"dyno", "--csv", "-", "--output", "/tmp"}, "", 2, "cannot write /tmp: it is a folder"},
     {"output_in_no_folder", {"displacement", "--bore", "1", "--stroke", "1", "--output", "/nonexistent/x.csv"}, "", 2,
      "cannot write /nonexistent/x.csv"},
 };
