@@ -79,7 +79,7 @@ wait_for() {
 # The session bus of the session, once it is there.
 session_bus() { [ -s "$runtime/session-bus" ] && cat "$runtime/session-bus"; }
 on_bus() {
-  DBUS_SESSION_BUS_ADDRESS=$(session_bus) gdbus call --session -d "$1" -o "$2" \
+  DBUS_SESSION_BUS_ADDRESS=$(session_bus) gdbus call --timeout 5 --session -d "$1" -o "$2" \
     -m org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
 }
 
@@ -120,27 +120,48 @@ EOF
   pids="$pids $!"
   export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/system-bus"
   wait_for 10 test -S "$runtime/system-bus" || fail "GNOME Shell cannot start: no system bus: $(tail -n 2 "$runtime/system-bus.log" | tr '\n' ' ')"
+  # GNOME Shell 43 can hang for good as it starts (a child it forks waits on a
+  # lock that another of its threads held): one such start is tried again.
+  gnome_shell || { echo "  GNOME Shell did not answer after it started; starting it again"; gnome_shell; } ||
+    fail "GNOME Shell cannot start: it does not answer on the session bus: $(grep -v 'fd limit' "$runtime/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
+}
+
+# One start of GNOME Shell, up to the desktop with the overview left; false
+# where the shell does not answer, which ends it.
+gnome_shell() {
+  rm -f "$runtime/session-bus"
   start_in_session "$runtime/gnome-shell.log" gnome-shell --headless --wayland --virtual-monitor "${width}x$height"
-  wait_for 30 on_bus org.gnome.Shell /org/gnome/Shell ||
-    fail "GNOME Shell cannot start: $(grep -v 'fd limit' "$runtime/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
+  shell=$!
+  if ! wait_for 30 on_bus org.gnome.Shell /org/gnome/Shell; then
+    kill -TERM "-$shell" 2>/dev/null || true
+    return 1
+  fi
   wait_for 10 grep -q 'Using public X11 display' "$runtime/gnome-shell.log" ||
     fail "GNOME Shell started without XWayland: $(grep -i xwayland "$runtime/gnome-shell.log" | tail -n 2 | tr '\n' ' ')"
-  export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$runtime/gnome-shell.log" | head -n 1 | cut -d' ' -f5)
-  export XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+  export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$runtime/gnome-shell.log" | tail -n 1 | cut -d' ' -f5)
+  export XAUTHORITY=$(ls -t "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
   export WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
-  overview_off || fail "the overview of GNOME Shell cannot be left"
+  overview_off && return 0
+  kill -TERM "-$shell" 2>/dev/null || true
+  sleep 1
+  kill -KILL "-$shell" 2>/dev/null || true
+  : >"$runtime/gnome-shell.log"
+  return 1
 }
 
 # GNOME Shell starts in the overview, over every window, and may show it
 # again as its start-up ends: it is left, and seen left a second later.
 overview_left() {
-  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
-    org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 || return 1
+  gdbus call --timeout 5 --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Set \
+    org.gnome.Shell OverviewActive '<false>' >/dev/null 2>&1 || { sleep 1; return 1; }
   sleep 1
-  gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
+  gdbus call --timeout 5 --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties.Get \
     org.gnome.Shell OverviewActive 2>/dev/null | grep -q false
 }
-overview_off() { wait_for 10 overview_left; }
+overview_off() {
+  for _ in $(seq 1 10); do overview_left && return 0; done
+  return 1
+}
 
 start_kwin() {
   command -v kwin_wayland >/dev/null 2>&1 || fail "KWin cannot start: kwin_wayland is not installed (Debian package kwin-wayland)"
@@ -189,10 +210,10 @@ kwin_script() {
   echo "$kwin_calls" >"$runtime/kwin-calls"
   script=$runtime/script-$kwin_calls.js
   printf 'var mark = "milvane3-%s ";\n%s\n' "$kwin_calls" "$1" >"$script"
-  gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" \
+  gdbus call --timeout 5 --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" \
     "milvane3-$kwin_calls" >/dev/null
-  gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
-  gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "milvane3-$kwin_calls" >/dev/null
+  gdbus call --timeout 5 --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
+  gdbus call --timeout 5 --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "milvane3-$kwin_calls" >/dev/null
 }
 # kwin_windows: "left top width height|application id|caption" of each window.
 kwin_windows() {
@@ -223,6 +244,7 @@ check_rule() {
   wait_for 10 shown "$title" || fail "no window \"$title\" on the screen; $(tail -n 3 "$runtime/program.out" | tr '\n' ' ')"
   # The window manager frames it, and the toolkit may place it again.
   sleep 1.5
+  wait_for 5 shown "$title" || fail "\"$title\" went from the screen; $(tail -n 3 "$runtime/program.out" | tr '\n' ' ')"
   g=$(geometry "$title")
   verdict=$(echo "$g" | awk -v sw=$width -v sh=$height '{
     left = (sw - $3) / 2; top = (sh - $4) / 2
@@ -241,6 +263,7 @@ open_tool() {  # <button caption>
 # X windows close by the keyboard, File > Close (Alt+F, C), tried again
 # where a busy machine lost the keys; KWin's own by KWin, as by the close box.
 close_x() {
+  gone "$1" && return 0
   xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
   xdotool key alt+f
   sleep 0.5
@@ -267,7 +290,7 @@ case "$session" in
 esac
 
 # What a screen reader does: the programs started from now on offer AT-SPI.
-gdbus call --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
+gdbus call --timeout 5 --session -d org.a11y.Bus -o /org/a11y/bus -m org.freedesktop.DBus.Properties.Set \
   org.a11y.Status IsEnabled '<true>' >/dev/null || fail "no accessibility bus in the session"
 
 "$program" >"$runtime/program.out" 2>&1 &

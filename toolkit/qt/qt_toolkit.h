@@ -96,8 +96,8 @@ class QtWindow : public Window {
   std::unique_ptr<QObject> receiver_;
   std::map<std::string, QPointer<QWidget>, std::less<>> controls_;
   // Where the system last placed the window (its frame's top-left corner, in
-  // pixels) and the frame it placed it by, until the window manager has
-  // framed it.
+  // pixels) and the frame it placed it by; forgotten once the window is
+  // hidden, by when the window manager has framed it.
   std::optional<QPoint> placedAt_;
   QSize placedFrame_;
   // Where the window's frame stood when it was last hidden; it is put back
