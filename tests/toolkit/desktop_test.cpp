@@ -348,8 +348,14 @@ TEST(PrimaryScreen, WindowsAreCentredOnIt) {
   for (const char* name : {"frmchoice", "frmcr"}) {
     toolkit::Window* w = tk.show(name);
     ASSERT_NE(w, nullptr) << name;
-    QTest::qWait(50);  // the exposure, and what the toolkit does on it
+    // The exposure, and what the toolkit does on it once the frame is known:
+    // waited for, as a busy machine may take longer than a fixed pause.
     QMainWindow* window = tk.widget(name);
+    const auto centred = [&] {
+      const QPoint off = window->frameGeometry().center() - screen.center();
+      return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+    };
+    QTest::qWaitFor(centred, 2000);
     const QPoint offCentre = window->frameGeometry().center() - screen.center();
     EXPECT_LE(std::abs(offCentre.x()), 1) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
     EXPECT_LE(std::abs(offCentre.y()), 1) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
