@@ -167,14 +167,14 @@ void Batch::readHeader(const CsvReader::Record& header) {
   while (!header_.empty() && header_.back().empty()) header_.pop_back();
 
   std::vector<Field> fields;
-  for (const forms::Box& box : tool_.inputs) {
+  for (const tools::Box& box : tool_.inputs) {
     Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}};
-    for (std::string_view name : forms::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
+    for (std::string_view name : tools::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
     fields.push_back(std::move(field));
   }
   if (tool_.option) {
     Field field{tool_.option->column, {matchingName(tool_.option->column)}, std::nullopt, {}, {}};
-    for (std::string_view name : forms::namesIn(tool_.option->otherNames)) field.names.push_back(matchingName(name));
+    for (std::string_view name : tools::namesIn(tool_.option->otherNames)) field.names.push_back(matchingName(name));
     fields.push_back(std::move(field));
   }
   mapFields(fields);
@@ -189,14 +189,14 @@ void Batch::readHeader(const CsvReader::Record& header) {
     }
     return std::nullopt;
   };
-  for (const forms::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
+  for (const tools::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
   messageCell_ = ownCell("message");
 
   for (std::size_t f = 0; f < fields.size(); ++f) {
     std::optional<std::string_view> start;
     std::optional<std::string> startText;
     if (f < tool_.inputs.size()) {
-      startText = forms::Tool::startText(tool_.inputs[f], settings_.locale);
+      startText = tools::Tool::startText(tool_.inputs[f], settings_.locale);
     } else {
       startText = std::string(tool_.option->selectedWord);  // the button selected when the window opens
     }
@@ -310,8 +310,8 @@ void Batch::row(const CsvReader::Record& record) {
   std::vector<std::string_view> texts;
   texts.reserve(tool_.inputs.size());
   for (std::size_t i = 0; i < tool_.inputs.size(); ++i) texts.push_back(textOf(fields_[i], record));
-  const forms::Outcome outcome =
-      ownMessage.empty() ? tool_.calculate({texts, optionSelected}, settings_.locale) : forms::Outcome{};
+  const tools::Outcome outcome =
+      ownMessage.empty() ? tool_.calculate({texts, optionSelected}, settings_.locale) : tools::Outcome{};
   std::string_view failedText;
   if (outcome.field != nullptr) {
     const std::size_t i = tool_.indexOf(*outcome.field);
@@ -347,7 +347,7 @@ void Batch::row(const CsvReader::Record& record) {
   if (!message.empty()) {
     ++rowsWithMessage_;
     std::string told(message);
-    if (outcome.message == forms::Outcome::Message::BadEntry && outcome.field != nullptr) told += hintFor(failedText);
+    if (outcome.message == tools::Outcome::Message::BadEntry && outcome.field != nullptr) told += hintFor(failedText);
     if (report_) report_(records_, where, told);
   }
   if (observer_) observer_({records_, record, outcome, message});

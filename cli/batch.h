@@ -51,7 +51,7 @@
 
 #include "calc/number.h"
 #include "cli/csv.h"
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
 namespace milvane::cli {
 
@@ -63,7 +63,7 @@ class CommandError : public std::runtime_error {
 };
 
 struct BatchSettings {
-  const forms::Tool* tool = nullptr;
+  const tools::Tool* tool = nullptr;
   calc::NumberLocale locale;
   std::optional<char> delimiter;  // detected from the header line when not given
   // --column INPUT=HEADER: the header's own name for an input's column.
@@ -77,7 +77,7 @@ struct BatchSettings {
 struct BatchRow {
   std::size_t number;  // the header is row 1
   std::span<const std::string> cells;
-  const forms::Outcome& outcome;
+  const tools::Outcome& outcome;
   std::string_view message;
 };
 
@@ -130,7 +130,7 @@ class Batch {
   std::string_view textOf(const Field& field, const CsvReader::Record& record) const;
 
   BatchSettings settings_;
-  const forms::Tool& tool_;
+  const tools::Tool& tool_;
   std::string& out_;
   RowReport report_;
   std::function<void(const BatchRow&)> observer_;

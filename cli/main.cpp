@@ -27,8 +27,8 @@
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/output.h"
-#include "forms/texts/converters.h"
-#include "forms/texts/tool.h"
+#include "tools/converters.h"
+#include "tools/tool.h"
 #include "notation/character_type.h"
 #include "notation/number_locale.h"
 
@@ -39,9 +39,9 @@
 namespace milvane::cli {
 namespace {
 
-using forms::Box;
-using forms::Outcome;
-using forms::Tool;
+using tools::Box;
+using tools::Outcome;
+using tools::Tool;
 
 constexpr int kNoMessage = 0;
 constexpr int kSomeMessage = 1;
@@ -132,7 +132,7 @@ int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   std::string text;
   if (cmd.format == "text") {
     for (const Box& box : tool.results)
-      if (const std::string* result = outcome.textOf(box)) text += forms::captionOnOneLine(box) + ": " + *result + "\n";
+      if (const std::string* result = outcome.textOf(box)) text += tools::captionOnOneLine(box) + ": " + *result + "\n";
   } else if (cmd.format == "csv") {
     std::vector<std::string_view> header, row;
     for (const Named& field : record) {
@@ -372,9 +372,9 @@ int run(int argc, char** argv) {
   app.footer("Exit status: 0 no message, 1 some run had a message, 2 the command was wrong.\n"
              "See milvane3-calc(1).");
 
-  std::vector<Command> commands(forms::tools().size());
-  for (std::size_t t = 0; t < forms::tools().size(); ++t) {
-    const Tool& tool = *forms::tools()[t];
+  std::vector<Command> commands(tools::all().size());
+  for (std::size_t t = 0; t < tools::all().size(); ++t) {
+    const Tool& tool = *tools::all()[t];
     Command& cmd = commands[t];
     cmd.tool = &tool;
     cmd.app = app.add_subcommand(std::string(tool.command), std::string(tool.summary));
@@ -384,7 +384,7 @@ int run(int argc, char** argv) {
       std::string help(box.role);
       if (!box.unit.empty()) help += " [" + std::string(box.unit) + "]";
       if (auto start = Tool::startText(box, calc::NumberLocale{})) help += " (default " + *start + ")";
-      help += "; a log's column also \"" + forms::captionOnOneLine(box) + "\"";
+      help += "; a log's column also \"" + tools::captionOnOneLine(box) + "\"";
       if (!box.otherNames.empty()) help += ", " + std::string(box.otherNames);
       cmd.app->add_option("--" + std::string(box.column), cmd.inputs[i], help);
     }
@@ -428,7 +428,7 @@ int run(int argc, char** argv) {
 
   GearChartCommand gear;
   {
-    namespace to_mph = forms::rpm_to_mph;
+    namespace to_mph = tools::rpm_to_mph;
     gear.app = app.add_subcommand("gear-chart",
                                   "Road speed at the shift speed in every gear and the engine speed it drops to in "
                                   "the next, as the two speed converters give them");
@@ -455,9 +455,10 @@ int run(int argc, char** argv) {
   }
 
   // CLI11 would only say that a tool is required; name the word it got.
-  if (argc > 1 && argv[1][0] != '-' && forms::findTool(argv[1]) == nullptr && std::string_view(argv[1]) != "gear-chart") {
+  if (argc > 1 && argv[1][0] != '-' && tools::findTool(argv[1]) == nullptr &&
+      std::string_view(argv[1]) != "gear-chart") {
     std::string names;
-    for (const Tool* tool : forms::tools()) names += (names.empty() ? "" : ", ") + std::string(tool->command);
+    for (const Tool* tool : tools::all()) names += (names.empty() ? "" : ", ") + std::string(tool->command);
     names += ", gear-chart";
     std::fprintf(stderr, "%s: no tool \"%s\"; the tools are %s\nRun with --help for more information.\n", kProgram,
                  argv[1], names.c_str());

@@ -4,7 +4,7 @@
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "forms/texts/compression.h"
+#include "tools/compression.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -12,7 +12,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace compression;
+using namespace tools::compression;
 
 constexpr ControlDef kControls[] = {
     frame("Frame1", "", {120, 0, 2895, 2055}).describedAs("Title"),

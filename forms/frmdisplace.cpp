@@ -4,7 +4,7 @@
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "forms/texts/displacement.h"
+#include "tools/displacement.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -12,7 +12,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace displacement;
+using namespace tools::displacement;
 
 constexpr Colour kResultText = 0xFF0000;
 

@@ -5,7 +5,7 @@
 #include "calc/number.h"
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "forms/texts/dyno.h"
+#include "tools/dyno.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -13,7 +13,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace dyno;
+using namespace tools::dyno;
 
 constexpr ControlDef kControls[] = {
     frame("Frame2", "", {120, 360, 1932, 1932})
@@ -79,7 +79,7 @@ void frmdyno_Load(Toolkit& tk, Window& w) {
 // after which this run stops without touching it. All state is local, so
 // nested runs do not disturb each other.
 void cmdrun_Click(Toolkit& tk, Window& w) {
-  const Outcome run = calculateFromWindow(kTool, tk, w);
+  const tools::Outcome run = calculateFromWindow(kTool, tk, w);
   const calc::NumberLocale locale = tk.numberLocale();
   for (int i = 1; i <= run.countUpTo; ++i) {
     tk.processEvents();

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "cli/formats.h"
-#include "forms/texts/converters.h"
+#include "tools/converters.h"
 
 namespace milvane::cli {
 namespace {
 
 // Where an entry of a converter came from, for a message about it.
-std::string optionOf(const forms::Box& box, const GearChartEntries& entries, std::size_t gear) {
-  namespace to_mph = forms::rpm_to_mph;
+std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std::size_t gear) {
+  namespace to_mph = tools::rpm_to_mph;
   const std::string_view column = box.column;
   if (column == to_mph::kRpm.column) return "--shift-rpm: " + quoted(entries.shiftRpm);
   if (column == to_mph::kTire.column) return "--tire: " + quoted(entries.tire);
@@ -21,8 +21,8 @@ std::string optionOf(const forms::Box& box, const GearChartEntries& entries, std
   return "gear " + std::to_string(gear + 1);
 }
 
-bool failed(const forms::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, GearTable& table) {
-  if (outcome.message == forms::Outcome::Message::None) return false;
+bool failed(const tools::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, GearTable& table) {
+  if (outcome.message == tools::Outcome::Message::None) return false;
   table.message = outcome.messageText;
   table.where = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : gearName(gear) + " gear";
   return true;
@@ -42,25 +42,25 @@ std::string gearName(std::size_t gear) {
 }
 
 GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale) {
-  namespace to_mph = forms::rpm_to_mph;
-  namespace to_rpm = forms::mph_to_rpm;
+  namespace to_mph = tools::rpm_to_mph;
+  namespace to_rpm = tools::mph_to_rpm;
   GearTable table;
   for (std::size_t g = 0; g < entries.gears.size(); ++g) {
     // The texts in the order of each converter's boxes.
     const std::string_view atShift[] = {entries.shiftRpm, entries.tire, entries.gears[g], entries.finalDrive};
-    const forms::Outcome speed = to_mph::kTool.calculate({atShift}, locale);
+    const tools::Outcome speed = to_mph::kTool.calculate({atShift}, locale);
     if (failed(speed, entries, g, table)) return table;
     GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}};
     if (g + 1 < entries.gears.size()) {
       const std::string_view inNext[] = {row.mph, entries.tire, entries.gears[g + 1], entries.finalDrive};
-      const forms::Outcome next = to_rpm::kTool.calculate({inNext}, locale);
+      const tools::Outcome next = to_rpm::kTool.calculate({inNext}, locale);
       if (failed(next, entries, g + 1, table)) return table;
       row.nextRpm = *next.textOf(to_rpm::kRpm);
       try {
         const float shift = calc::readSingle(entries.shiftRpm, locale);
         row.drop = calc::singleText(calc::sub<float>(shift, calc::readSingle(row.nextRpm, locale)), locale);
       } catch (const calc::RuntimeError&) {
-        table.message = forms::kBadEntry;
+        table.message = tools::kBadEntry;
         table.where = gearName(g) + " gear";
         return table;
       }
@@ -91,7 +91,7 @@ std::string withUnit(const std::string& value, std::string_view unit) {
 }  // namespace
 
 chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale) {
-  namespace to_mph = forms::rpm_to_mph;
+  namespace to_mph = tools::rpm_to_mph;
   const auto value = [&locale](const std::string& text) { return calc::readDouble(text, locale); };
   const double shift = calc::readSingle(entries.shiftRpm, locale);
   const std::string rpm(to_mph::kRpm.unit);

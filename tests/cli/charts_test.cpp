@@ -20,7 +20,7 @@
 
 #include "app/project.h"
 #include "cli/charts/gear_chart.h"
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 #include "tests/chart/svg_reader.h"
 #include "tests/run_program.h"
 #include "toolkit/memory/memory_toolkit.h"
@@ -326,9 +326,9 @@ TEST(Manual, ListsTheHeaderNamesOfTheDescriptions) {
   std::string page = read.str();
   for (const auto& [escape, plain] : {std::pair<std::string, std::string>{"\\-", "-"}, {"\\(aq", "'"}})
     for (std::size_t at; (at = page.find(escape)) != std::string::npos;) page.replace(at, escape.size(), plain);
-  for (const forms::Tool* tool : forms::tools()) {
+  for (const tools::Tool* tool : tools::all()) {
     std::vector<std::pair<std::string_view, std::string_view>> named;
-    for (const forms::Box& box : tool->inputs) named.emplace_back(box.column, box.otherNames);
+    for (const tools::Box& box : tool->inputs) named.emplace_back(box.column, box.otherNames);
     if (tool->option) named.emplace_back(tool->option->column, tool->option->otherNames);
     for (const auto& [column, names] : named) {
       if (names.empty()) continue;

@@ -1,9 +1,9 @@
 #pragma once
 // The compression ratio calculator, frmcr.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms::compression {
+namespace milvane::tools::compression {
 
 inline constexpr Box kBore{"txtbore1", "bore", "Bore ", "Cylinder bore, in the chosen units", "", {}, "bore size"};
 inline constexpr Box kStroke{"txtstroke1", "stroke", "Stroke", "Piston stroke, in the chosen units", "", {}, "stroke length"};
@@ -25,4 +25,4 @@ inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
 
 extern const Tool kTool;
 
-}  // namespace milvane::forms::compression
+}  // namespace milvane::tools::compression

@@ -1,9 +1,9 @@
 #pragma once
 // The quarter-mile dyno, frmdyno: horsepower from one drag-strip run.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms::dyno {
+namespace milvane::tools::dyno {
 
 inline constexpr Box kCarWeight{"txtcarwt", "car-weight", "Car Weight (lbs.)", "Car weight in pounds", "lb", {},
                                 "vehicle weight, vehicle wt, car wt"};
@@ -37,4 +37,4 @@ inline constexpr OptionPair kDrive{"optfwd", "drive", "front", "rear", "drive wh
 
 extern const Tool kTool;
 
-}  // namespace milvane::forms::dyno
+}  // namespace milvane::tools::dyno

@@ -1,8 +1,8 @@
-#include "forms/texts/displacement.h"
+#include "tools/displacement.h"
 
 #include "calc/displacement.h"
 
-namespace milvane::forms::displacement {
+namespace milvane::tools::displacement {
 namespace {
 
 const Box& boxFor(calc::VolumeMeasure measure) {
@@ -34,4 +34,4 @@ const Tool kTool{{.window = "frmdisplace",
                   .results = kResults},
                  run};
 
-}  // namespace milvane::forms::displacement
+}  // namespace milvane::tools::displacement

@@ -1,10 +1,10 @@
-#include "forms/texts/converters.h"
+#include "tools/converters.h"
 
 #include <optional>
 
 #include "calc/converters.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 namespace rpm_to_mph {
 namespace {
@@ -48,4 +48,4 @@ const Tool kTool{{.window = "frmtrn2",
                  run};
 }  // namespace mph_to_rpm
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

@@ -1,10 +1,10 @@
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 std::string captionOnOneLine(const Box& box) {
   std::string out;
@@ -109,4 +109,4 @@ std::vector<std::string_view> namesIn(std::string_view otherNames) {
   return names;
 }
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

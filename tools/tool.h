@@ -26,7 +26,7 @@
 
 #include "calc/number.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 inline constexpr std::string_view kBadEntry = "Bad entry, recheck entries";
 
@@ -176,7 +176,7 @@ class Tool : public ToolDescription {
 };
 
 // The five tools, in the project's order.
-std::span<const Tool* const> tools();
+std::span<const Tool* const> all();
 const Tool* findTool(std::string_view command);
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

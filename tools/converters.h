@@ -2,9 +2,9 @@
 // The two speed converters: frmtrans (RPM to MPH) and frmtrn2 (MPH to RPM).
 // Each has one result box, written last, and no option.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 namespace rpm_to_mph {
 inline constexpr Box kRpm{"txtrpm1", "rpm", "RPM", "Engine speed in revolutions per minute", "rpm", {},
@@ -38,4 +38,4 @@ inline constexpr Box kResults[] = {kRpm};
 extern const Tool kTool;
 }  // namespace mph_to_rpm
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

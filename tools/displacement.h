@@ -1,9 +1,9 @@
 #pragma once
 // The engine displacement calculator, frmdisplace.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms::displacement {
+namespace milvane::tools::displacement {
 
 inline constexpr Box kBore{"txtbore", "bore", "Bore", "Cylinder bore, in the chosen units", "", {}, "bore size"};
 inline constexpr Box kStroke{"txtstroke", "stroke", "Stroke", "Piston stroke, in the chosen units", "", {}, "stroke length"};
@@ -20,4 +20,4 @@ inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
 
 extern const Tool kTool;
 
-}  // namespace milvane::forms::displacement
+}  // namespace milvane::tools::displacement
