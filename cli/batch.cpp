@@ -168,7 +168,7 @@ void Batch::readHeader(const CsvReader::Record& header) {
 
   std::vector<Field> fields;
   for (const tools::Box& box : tool_.inputs) {
-    Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}};
+    Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}, &box};
     for (std::string_view name : tools::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
     fields.push_back(std::move(field));
   }
@@ -192,16 +192,16 @@ void Batch::readHeader(const CsvReader::Record& header) {
   for (const tools::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
   messageCell_ = ownCell("message");
 
-  for (std::size_t f = 0; f < fields.size(); ++f) {
+  for (Field& field : fields) {
     std::optional<std::string_view> start;
     std::optional<std::string> startText;
-    if (f < tool_.inputs.size()) {
-      startText = tools::Tool::startText(tool_.inputs[f], settings_.locale);
+    if (field.box != nullptr) {
+      startText = tools::Tool::startText(*field.box, settings_.locale);
     } else {
       startText = std::string(tool_.option->selectedWord);  // the button selected when the window opens
     }
     if (startText) start = *startText;
-    mapField(fields[f], start);
+    mapField(field, start);
   }
   fields_ = std::move(fields);
 
@@ -307,16 +307,18 @@ void Batch::row(const CsvReader::Record& record) {
     }
   }
 
-  std::vector<std::string_view> texts;
-  texts.reserve(tool_.inputs.size());
-  for (std::size_t i = 0; i < tool_.inputs.size(); ++i) texts.push_back(textOf(fields_[i], record));
-  const tools::Outcome outcome =
-      ownMessage.empty() ? tool_.calculate({texts, optionSelected}, settings_.locale) : tools::Outcome{};
+  tools::Outcome outcome;
   std::string_view failedText;
-  if (outcome.field != nullptr) {
-    const std::size_t i = tool_.indexOf(*outcome.field);
-    where = fields_[i].origin + ": " + quoted(texts[i]);
-    failedText = texts[i];
+  if (ownMessage.empty()) {
+    tools::Entries entries(tool_);
+    for (const Field& field : fields_)
+      if (field.box != nullptr) entries.set(*field.box, textOf(field, record));
+    outcome = tool_.calculate(entries.selectOption(optionSelected), settings_.locale);
+    for (const Field& field : fields_) {
+      if (outcome.field == nullptr || field.box == nullptr || field.box->name != outcome.field->name) continue;
+      failedText = *entries.textOf(*field.box);
+      where = field.origin + ": " + quoted(failedText);
+    }
   }
   const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
 

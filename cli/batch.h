@@ -118,6 +118,7 @@ class Batch {
     std::optional<std::size_t> cell;  // its cell in the log
     std::string fixed;                // otherwise its text for every row
     std::string origin;               // how a message names it
+    const tools::Box* box = nullptr;  // the input box, none for the option pair
   };
 
   void startReading();

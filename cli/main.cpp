@@ -109,13 +109,15 @@ void writeChart(chart::Chart picture, const std::string& path, const std::string
 // their start text or empty, as in a window where nothing was typed.
 int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   const Tool& tool = *cmd.tool;
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < tool.inputs.size(); ++i)
+  tools::Entries entries(tool);
+  std::vector<std::string> texts;  // as used, for the record
+  for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+    if (cmd.inputs[i]) entries.set(tool.inputs[i], *cmd.inputs[i]);
     texts.push_back(cmd.inputs[i].value_or(Tool::startText(tool.inputs[i], locale).value_or("")));
+  }
   const std::string word = cmd.option.value_or(tool.option ? std::string(tool.option->selectedWord) : "");
-  const bool optionSelected = !tool.option || word == tool.option->selectedWord;
-  const std::vector<std::string_view> views(texts.begin(), texts.end());
-  const Outcome outcome = tool.calculate({views, optionSelected}, locale);
+  entries.selectOption(!tool.option || word == tool.option->selectedWord);
+  const Outcome outcome = tool.calculate(entries, locale);
 
   // The record: the inputs as used, the option's word, the results, the message.
   std::vector<Named> record;

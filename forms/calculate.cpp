@@ -8,11 +8,12 @@ namespace milvane::forms {
 
 tools::Outcome calculateFromWindow(const tools::Tool& tool, toolkit::Toolkit& toolkit, const toolkit::Window& window) {
   std::vector<std::string> held;
-  for (const tools::Box& box : tool.inputs) held.push_back(window.text(box.name));
-  const std::vector<std::string_view> texts(held.begin(), held.end());
+  held.reserve(tool.inputs.size());  // the entries see the texts where they stay
+  tools::Entries entries(tool);
+  for (const tools::Box& box : tool.inputs) entries.set(box, held.emplace_back(window.text(box.name)));
   // Only the first option button is read; the other is its other half.
-  const bool optionSelected = tool.option && window.optionState(tool.option->name) == toolkit::kSelected;
-  return tool.calculate({texts, optionSelected}, toolkit.numberLocale());
+  entries.selectOption(tool.option && window.optionState(tool.option->name) == toolkit::kSelected);
+  return tool.calculate(entries, toolkit.numberLocale());
 }
 
 void writeOutcome(toolkit::Toolkit& toolkit, toolkit::Window& window, const tools::Outcome& outcome) {

@@ -25,9 +25,27 @@ const std::string* Outcome::textOf(const Box& box) const {
   return nullptr;
 }
 
+Entries::Entries(const Tool& tool) : tool_(&tool), texts_(tool.inputs.size()) {}
+
+Entries& Entries::set(const Box& input, std::string_view text) {
+  texts_[tool_->indexOf(input)] = text;
+  return *this;
+}
+
+Entries& Entries::set(std::string_view column, std::string_view text) {
+  const Box* input = tool_->inputByColumn(column);
+  if (input == nullptr)
+    throw std::logic_error(std::string(column) + " is no input column of " + std::string(tool_->window));
+  return set(*input, text);
+}
+
+std::optional<std::string_view> Entries::textOf(const Box& input) const { return texts_[tool_->indexOf(input)]; }
+
 std::string_view Readings::textOf(const Box& box) {
   out_.field = &box;
-  return entries_.texts[tool_.indexOf(box)];
+  if (const std::optional<std::string_view> text = entries_.textOf(box)) return *text;
+  start_ = Tool::startText(box, locale_).value_or("");
+  return start_;
 }
 
 float Readings::single(const Box& box) {
@@ -43,13 +61,13 @@ double Readings::dbl(const Box& box) {
 }
 
 Outcome Tool::calculate(const Entries& entries, const calc::NumberLocale& locale) const {
-  if (entries.texts.size() != inputs.size())
-    throw std::logic_error("a text for each input of " + std::string(window));
+  if (&entries.tool() != this) throw std::logic_error("entries of another tool than " + std::string(window));
   Outcome out;
   // The required-field check: the first empty field stops the run before
-  // any field is read.
+  // any field is read. A box not set is empty unless it has a start text.
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (entries.texts[i].empty()) {
+    const std::optional<std::string_view> text = entries.textOf(inputs[i]);
+    if (text ? text->empty() : inputs[i].start.form == StartText::Form::None) {
       out.message = Outcome::Message::RequiredField;
       out.messageText = requiredMessage;
       out.field = &inputs[i];
@@ -58,7 +76,7 @@ Outcome Tool::calculate(const Entries& entries, const calc::NumberLocale& locale
   }
   // The bad-entry trap.
   try {
-    Readings read(*this, entries, locale, out);
+    Readings read(entries, locale, out);
     Writes write(locale, out);
     compute_(read, write, out);
   } catch (const calc::RuntimeError&) {
@@ -97,6 +115,12 @@ std::size_t Tool::indexOf(const Box& box) const {
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (inputs[i].name == box.name) return i;
   throw std::logic_error(std::string(box.name) + " is no input of " + std::string(window));
+}
+
+const Box* Tool::inputByColumn(std::string_view column) const {
+  for (const Box& b : inputs)
+    if (b.column == column) return &b;
+  return nullptr;
 }
 
 std::vector<std::string_view> namesIn(std::string_view otherNames) {

@@ -72,12 +72,34 @@ struct OptionPair {
 
 class Tool;
 
-// What a calculate handler has to go on: the field text of every input box,
-// in the order of the tool's inputs, and whether the option button it reads
-// is selected.
-struct Entries {
-  std::span<const std::string_view> texts;
-  bool optionSelected = true;
+// What a calculate handler has to go on: the field text of each input box,
+// set by the box or by its column name, and whether the option button it
+// reads is selected. A box not set holds what a window where nothing was
+// typed holds: its start text, or nothing. The texts are not copied; they
+// must outlast the calculation.
+class Entries {
+ public:
+  explicit Entries(const Tool& tool);
+
+  // The field text of one of the tool's input boxes.
+  Entries& set(const Box& input, std::string_view text);
+  // The same by the box's column name ("et").
+  Entries& set(std::string_view column, std::string_view text);
+  // Whether the option button is selected, as it is when the window opens.
+  Entries& selectOption(bool selected) {
+    optionSelected_ = selected;
+    return *this;
+  }
+
+  const Tool& tool() const { return *tool_; }
+  bool optionSelected() const { return optionSelected_; }
+  // The text set for an input box, or nothing when it was not set.
+  std::optional<std::string_view> textOf(const Box& input) const;
+
+ private:
+  const Tool* tool_;
+  std::vector<std::optional<std::string_view>> texts_;  // one for each input, in the tool's order
+  bool optionSelected_ = true;
 };
 
 struct Outcome {
@@ -108,18 +130,18 @@ struct Outcome {
 // that a text that is no number can be named.
 class Readings {
  public:
-  Readings(const Tool& tool, const Entries& entries, const calc::NumberLocale& locale, Outcome& out)
-      : tool_(tool), entries_(entries), locale_(locale), out_(out) {}
+  Readings(const Entries& entries, const calc::NumberLocale& locale, Outcome& out)
+      : entries_(entries), locale_(locale), out_(out) {}
   float single(const Box& box);
   double dbl(const Box& box);
-  bool optionSelected() const { return entries_.optionSelected; }
+  bool optionSelected() const { return entries_.optionSelected(); }
 
  private:
   std::string_view textOf(const Box& box);
-  const Tool& tool_;
   const Entries& entries_;
   const calc::NumberLocale& locale_;
   Outcome& out_;
+  std::string start_;  // the start text of a box not set, while it is read
 };
 
 // Forms result texts in the user's notation and records each write.
@@ -168,10 +190,14 @@ class Tool : public ToolDescription {
   // The input or result box of that name; nullptr when the tool has none.
   const Box* input(std::string_view name) const;
   const Box* result(std::string_view name) const;
-  // The place of an input box in inputs (and so in Entries::texts).
-  std::size_t indexOf(const Box& input) const;
+  // The input box of that column name, or nullptr.
+  const Box* inputByColumn(std::string_view column) const;
 
  private:
+  friend class Entries;
+  // The place of an input box in inputs; std::logic_error when it is none.
+  std::size_t indexOf(const Box& input) const;
+
   Compute compute_;  // reached only through calculate, which holds the trap
 };
 

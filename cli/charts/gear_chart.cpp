@@ -46,14 +46,21 @@ GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& l
   namespace to_rpm = tools::mph_to_rpm;
   GearTable table;
   for (std::size_t g = 0; g < entries.gears.size(); ++g) {
-    // The texts in the order of each converter's boxes.
-    const std::string_view atShift[] = {entries.shiftRpm, entries.tire, entries.gears[g], entries.finalDrive};
-    const tools::Outcome speed = to_mph::kTool.calculate({atShift}, locale);
+    tools::Entries atShift(to_mph::kTool);
+    atShift.set(to_mph::kRpm, entries.shiftRpm)
+        .set(to_mph::kTire, entries.tire)
+        .set(to_mph::kGear, entries.gears[g])
+        .set(to_mph::kFinalDrive, entries.finalDrive);
+    const tools::Outcome speed = to_mph::kTool.calculate(atShift, locale);
     if (failed(speed, entries, g, table)) return table;
     GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}};
     if (g + 1 < entries.gears.size()) {
-      const std::string_view inNext[] = {row.mph, entries.tire, entries.gears[g + 1], entries.finalDrive};
-      const tools::Outcome next = to_rpm::kTool.calculate({inNext}, locale);
+      tools::Entries inNext(to_rpm::kTool);
+      inNext.set(to_rpm::kMph, row.mph)
+          .set(to_rpm::kTire, entries.tire)
+          .set(to_rpm::kGear, entries.gears[g + 1])
+          .set(to_rpm::kFinalDrive, entries.finalDrive);
+      const tools::Outcome next = to_rpm::kTool.calculate(inNext, locale);
       if (failed(next, entries, g + 1, table)) return table;
       row.nextRpm = *next.textOf(to_rpm::kRpm);
       try {
