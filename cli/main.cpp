@@ -199,7 +199,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
   std::optional<SeasonChart> season;
   if (!cmd.chart.empty()) {
     batch.onRow([&](const BatchRow& row) {
-      if (!season) season.emplace(labelCellOf(batch, cmd.label), locale);
+      if (!season) season.emplace(labelCellOf(batch, cmd.label));
       season->add(row);
     });
   }
@@ -221,7 +221,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
       out.write(rows);
       if (batch.rowsWithMessage() > 0) status = kSomeMessage;
       if (!cmd.chart.empty()) {
-        if (!season) season.emplace(labelCellOf(batch, cmd.label), locale);  // a log without runs: an empty chart
+        if (!season) season.emplace(labelCellOf(batch, cmd.label));  // a log without runs: an empty chart
         writeChart(season->chart("Horsepower run by run: " + (fromStdin ? std::string("standard input") : cmd.csv),
                                  cmd.label.empty() ? "Run (row of the log)" : "Run (" + cmd.label + ")"),
                    cmd.chart, cmd.chartSize);

@@ -41,6 +41,16 @@ Entries& Entries::set(std::string_view column, std::string_view text) {
 
 std::optional<std::string_view> Entries::textOf(const Box& input) const { return texts_[tool_->indexOf(input)]; }
 
+const Value* Outcome::valueOf(const Box& box) const {
+  for (const Write& w : writes)
+    if (w.box->name == box.name) return &w.value;
+  return nullptr;
+}
+
+double asDouble(const Value& value) {
+  return std::visit([](auto v) { return static_cast<double>(v); }, value);
+}
+
 std::string_view Readings::textOf(const Box& box) {
   out_.field = &box;
   if (const std::optional<std::string_view> text = entries_.textOf(box)) return *text;

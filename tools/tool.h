@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "calc/number.h"
@@ -102,11 +103,19 @@ class Entries {
   bool optionSelected_ = true;
 };
 
+// A result's value in the precision its rule gives it: a whole number or a
+// single (no rule writes a double).
+using Value = std::variant<calc::Whole, float>;
+// The same value as a double, exactly.
+double asDouble(const Value& value);
+
 struct Outcome {
   enum class Message { None, RequiredField, BadEntry };
 
+  // A result as the handler computed it, and the text formed from it.
   struct Write {
     const Box* box;
+    Value value;
     std::string text;
   };
   std::vector<Write> writes;  // in write order
@@ -124,6 +133,8 @@ struct Outcome {
 
   // The text written into a result box, or nullptr when it was not written.
   const std::string* textOf(const Box& box) const;
+  // The value behind it, or nullptr.
+  const Value* valueOf(const Box& box) const;
 };
 
 // Reads a tool's field texts by box, noting which one is being read so
@@ -148,8 +159,8 @@ class Readings {
 class Writes {
  public:
   Writes(const calc::NumberLocale& locale, Outcome& out) : locale_(locale), out_(out) {}
-  void whole(const Box& box, calc::Whole value) { out_.writes.push_back({&box, calc::wholeText(value, locale_)}); }
-  void single(const Box& box, float value) { out_.writes.push_back({&box, calc::singleText(value, locale_)}); }
+  void whole(const Box& box, calc::Whole value) { out_.writes.push_back({&box, value, calc::wholeText(value, locale_)}); }
+  void single(const Box& box, float value) { out_.writes.push_back({&box, value, calc::singleText(value, locale_)}); }
 
  private:
   const calc::NumberLocale& locale_;

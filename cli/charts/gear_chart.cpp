@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calc/converters.h"
 #include "cli/formats.h"
 #include "tools/converters.h"
 
@@ -53,7 +54,7 @@ GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& l
         .set(to_mph::kFinalDrive, entries.finalDrive);
     const tools::Outcome speed = to_mph::kTool.calculate(atShift, locale);
     if (failed(speed, entries, g, table)) return table;
-    GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}};
+    GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}, tools::asDouble(*speed.valueOf(to_mph::kMph))};
     if (g + 1 < entries.gears.size()) {
       tools::Entries inNext(to_rpm::kTool);
       inNext.set(to_rpm::kMph, row.mph)
@@ -63,9 +64,10 @@ GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& l
       const tools::Outcome next = to_rpm::kTool.calculate(inNext, locale);
       if (failed(next, entries, g + 1, table)) return table;
       row.nextRpm = *next.textOf(to_rpm::kRpm);
+      row.nextRpmValue = tools::asDouble(*next.valueOf(to_rpm::kRpm));
       try {
         const float shift = calc::readSingle(entries.shiftRpm, locale);
-        row.drop = calc::singleText(calc::sub<float>(shift, calc::readSingle(row.nextRpm, locale)), locale);
+        row.drop = calc::singleText(calc::shiftDrop(shift, static_cast<float>(row.nextRpmValue)), locale);
       } catch (const calc::RuntimeError&) {
         table.message = tools::kBadEntry;
         table.where = gearName(g) + " gear";
@@ -115,14 +117,14 @@ chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, 
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
     chart::Line line;
     line.label = gearName(g) + " " + table.rows[g].ratio;
-    line.points = {chart::Point{0, 0}, chart::Point{value(table.rows[g].mph), shift}};
+    line.points = {chart::Point{0, 0}, chart::Point{table.rows[g].mphValue, shift}};
     c.lines.push_back(std::move(line));
   }
   for (const GearRow& row : table.rows) {
     if (row.nextRpm.empty()) continue;
     chart::Line drop;
     drop.label = "\u2192 " + grouped(row.nextRpm, locale) + " " + rpm;
-    drop.points = {chart::Point{value(row.mph), shift}, chart::Point{value(row.mph), value(row.nextRpm)}};
+    drop.points = {chart::Point{row.mphValue, shift}, chart::Point{row.mphValue, row.nextRpmValue}};
     drop.dash = chart::Dash::Solid;
     drop.light = true;
     c.lines.push_back(std::move(drop));

@@ -32,6 +32,9 @@ struct GearRow {
   // to it; empty in the top gear.
   std::string nextRpm;
   std::string drop;
+  // The values of the converters behind mph and nextRpm, for the picture.
+  double mphValue = 0;
+  double nextRpmValue = 0;
 };
 
 struct GearTable {

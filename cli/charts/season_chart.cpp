@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "tools/dyno.h"
 
@@ -28,11 +29,10 @@ void SeasonChart::Stat::add(const Stat& other) {
 void SeasonChart::add(const BatchRow& row) {
   std::string label = "row " + std::to_string(row.number);
   if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = row.cells[*labelCell_];
-  // The results are whole-number texts, which read back exactly.
   const auto value = [&](const tools::Box& box) -> Stat {
-    const std::string* text = row.outcome.textOf(box);
-    if (!row.message.empty() || text == nullptr) return {};
-    const double v = calc::readDouble(*text, locale_);
+    const tools::Value* written = row.outcome.valueOf(box);
+    if (!row.message.empty() || written == nullptr) return {};
+    const double v = tools::asDouble(*written);
     return {v, v, v, 1};
   };
 

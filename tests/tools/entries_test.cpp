@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "tools/converters.h"
 #include "tools/dyno.h"
@@ -58,6 +59,27 @@ TEST(Entries, ABoxNotSetHoldsItsStartTextOrNothing) {
 
   // The option pair, selected unless said otherwise, is read.
   EXPECT_NE(shown(d::kTool.calculate(typed.selectOption(false), kGerman)), shown(outcome));
+}
+
+// Each write carries the value its text was formed from, in the rule's
+// precision: the dyno's whole horsepower and single power to weight.
+TEST(Outcome, EachWriteCarriesTheValueOfItsText) {
+  namespace d = dyno;
+  Entries entries(d::kTool);
+  entries.set(d::kCarWeight, "3200").set(d::kPassengerWeight, "180").set(d::kEt, "13,2").set(d::kMph, "104,5");
+  const Outcome outcome = d::kTool.calculate(entries, kGerman);
+  ASSERT_EQ(outcome.writes.size(), 4u);
+  for (const Outcome::Write& w : outcome.writes) {
+    const std::string text = std::holds_alternative<calc::Whole>(w.value)
+                                 ? calc::wholeText(std::get<calc::Whole>(w.value), kGerman)
+                                 : calc::singleText(std::get<float>(w.value), kGerman);
+    EXPECT_EQ(text, w.text) << w.box->name;
+    EXPECT_EQ(outcome.valueOf(*w.box), &w.value);
+  }
+  EXPECT_TRUE(std::holds_alternative<calc::Whole>(*outcome.valueOf(d::kAverageHp)));
+  EXPECT_TRUE(std::holds_alternative<float>(*outcome.valueOf(d::kPowerToWeight)));
+  EXPECT_EQ(asDouble(*outcome.valueOf(d::kEtHp)), std::stod(*outcome.textOf(d::kEtHp)));
+  EXPECT_EQ(d::kTool.calculate(Entries(d::kTool), kGerman).valueOf(d::kEtHp), nullptr);
 }
 
 TEST(Entries, OnlyTheToolsOwnBoxes) {
