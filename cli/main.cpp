@@ -281,7 +281,7 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
       return kCommandWrong;
     }
   }
-  const GearTable table = gearTable(cmd.entries, locale);
+  const ShiftTable table = shiftTable(cmd.entries, locale);
   std::vector<std::vector<std::string>> rows;
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
     const GearRow& r = table.rows[g];

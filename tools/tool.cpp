@@ -109,18 +109,6 @@ std::optional<std::string> Tool::startText(const Box& box, const calc::NumberLoc
   return std::nullopt;
 }
 
-const Box* Tool::input(std::string_view name) const {
-  for (const Box& b : inputs)
-    if (b.name == name) return &b;
-  return nullptr;
-}
-
-const Box* Tool::result(std::string_view name) const {
-  for (const Box& b : results)
-    if (b.name == name) return &b;
-  return nullptr;
-}
-
 std::size_t Tool::indexOf(const Box& box) const {
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (inputs[i].name == box.name) return i;

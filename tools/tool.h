@@ -198,9 +198,6 @@ class Tool : public ToolDescription {
   // or nothing when it starts empty.
   static std::optional<std::string> startText(const Box& box, const calc::NumberLocale& locale);
 
-  // The input or result box of that name; nullptr when the tool has none.
-  const Box* input(std::string_view name) const;
-  const Box* result(std::string_view name) const;
   // The input box of that column name, or nullptr.
   const Box* inputByColumn(std::string_view column) const;
 

@@ -22,7 +22,7 @@ std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std
   return "gear " + std::to_string(gear + 1);
 }
 
-bool failed(const tools::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, GearTable& table) {
+bool failed(const tools::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, ShiftTable& table) {
   if (outcome.message == tools::Outcome::Message::None) return false;
   table.message = outcome.messageText;
   table.where = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : gearName(gear) + " gear";
@@ -42,10 +42,10 @@ std::string gearName(std::size_t gear) {
   return std::to_string(n) + suffix;
 }
 
-GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale) {
+ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale) {
   namespace to_mph = tools::rpm_to_mph;
   namespace to_rpm = tools::mph_to_rpm;
-  GearTable table;
+  ShiftTable table;
   for (std::size_t g = 0; g < entries.gears.size(); ++g) {
     tools::Entries atShift(to_mph::kTool);
     atShift.set(to_mph::kRpm, entries.shiftRpm)
@@ -99,7 +99,7 @@ std::string withUnit(const std::string& value, std::string_view unit) {
 
 }  // namespace
 
-chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale) {
+chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale) {
   namespace to_mph = tools::rpm_to_mph;
   const auto value = [&locale](const std::string& text) { return calc::readDouble(text, locale); };
   const double shift = calc::readSingle(entries.shiftRpm, locale);

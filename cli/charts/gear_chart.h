@@ -37,7 +37,9 @@ struct GearRow {
   double nextRpmValue = 0;
 };
 
-struct GearTable {
+// The road speed at each gear's shift and the engine speed it drops to in
+// the next gear (not the windows' menu of gear tables).
+struct ShiftTable {
   std::vector<GearRow> rows;  // every gear, or those before a message about a gear
   // The windows' message, empty when there is none, and the option it is
   // about ("--gears: \"x\"") when a text did not read.
@@ -45,11 +47,11 @@ struct GearTable {
   std::string where;
 };
 
-GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
+ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
 
 // The picture of a complete table: a line per gear from rest to its shift
 // point, the drop at each shift, the shift speed (and redline) marked.
-chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale);
+chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale);
 
 // "1st", "2nd", "3rd", "4th", ...
 std::string gearName(std::size_t gear);

@@ -221,7 +221,7 @@ TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
   const calc::NumberLocale c;
   for (const Case& k : cases) {
     cli::GearChartEntries entries{"26", "3.73", k.gears, k.shift, "7000"};
-    const cli::GearTable table = cli::gearTable(entries, c);
+    const cli::ShiftTable table = cli::shiftTable(entries, c);
     ASSERT_EQ(table.message, "");
     for (const auto& [width, height] : {std::pair{chart::kSmallestWidth, chart::kSmallestHeight}, std::pair{960, 600}}) {
       chart::Chart picture = cli::gearChart(entries, table, c);
@@ -260,7 +260,7 @@ TEST(GearChart, EveryGearHasALineStyleOfItsOwn) {
   const calc::NumberLocale c;
   const cli::GearChartEntries entries{"26", "3.73", {"5.0", "4.2", "3.5", "2.9", "2.4", "2.0", "1.6", "1.3", "1.0"},
                                       "6500", std::nullopt};
-  const cli::GearTable table = cli::gearTable(entries, c);
+  const cli::ShiftTable table = cli::shiftTable(entries, c);
   ASSERT_EQ(table.rows.size(), 9u);
   const chart::Svg svg = chart::parse(chart::render(cli::gearChart(entries, table, c), chart::Format::Svg));
   ASSERT_GE(svg.strokes.size(), 9u);
