@@ -42,7 +42,7 @@ constexpr ControlDef kControls[] = {
         .in("Frame1")
         .withFont(7.8f)
         .selectedAtStart(),
-    optionButton("optrwd", "Rear Wheel", {240, 600, 1452, 252}).in("Frame1").withFont(7.8f),
+    optionButton(kDrive.otherButton, "Rear Wheel", {240, 600, 1452, 252}).in("Frame1").withFont(7.8f),
     label("Label10", "       Dyno Results", {3840, 3240, 2652, 372}).withFont(12, FontStyle::Bold),
     labelFor("Label7", kEtHp, {3240, 3720, 732, 252}),
     resultBox(kEtHp, {4440, 3720, 1692, 360}).textCentred(),
@@ -59,9 +59,9 @@ constexpr ControlDef kControls[] = {
 constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 
 constexpr std::string_view kFocusOrder[] = {
-    kCarWeight.name, kPassengerWeight.name, kEt.name,         kSixtyFoot.name,     kMph.name,
-    "cmdrun",        kDrive.name,           "optrwd",         kEtHp.name,          kMphHp.name,
-    kAverageHp.name, kPowerToWeight.name,   kPressure.name,   kTemperature.name,
+    kCarWeight.name, kPassengerWeight.name, kEt.name,           kSixtyFoot.name,   kMph.name,
+    "cmdrun",        kDrive.name,           kDrive.otherButton, kEtHp.name,        kMphHp.name,
+    kAverageHp.name, kPowerToWeight.name,   kPressure.name,     kTemperature.name,
 };
 
 void frmdyno_Load(Toolkit& tk, Window& w) {
@@ -98,7 +98,7 @@ void cmdrun_Click(Toolkit& tk, Window& w) {
 }  // namespace
 
 const WindowDef kDynoWindow{
-    .name = "frmdyno",
+    .name = kWindow,
     .caption = "KV Dyno",
     .design = {2112, 1884, 7128, 6132},
     .font = {9.6f},

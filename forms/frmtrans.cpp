@@ -50,7 +50,7 @@ void cmdCalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWi
 }  // namespace
 
 const WindowDef kTransWindow{
-    .name = "frmtrans",
+    .name = kWindow,
     .caption = "KV RPM to MPH",
     .design = {2196, 2232, 6732, 5460},
     .font = {9.6f},

@@ -50,7 +50,7 @@ void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWi
 }  // namespace
 
 const WindowDef kTrn2Window{
-    .name = "frmtrn2",
+    .name = kWindow,
     .caption = "KV MPH to RPM",
     .design = {2256, 2148, 6636, 5484},
     .font = {9.6f},

@@ -19,7 +19,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 
 }  // namespace
 
-const Tool kTool{{.window = "frmcr",
+const Tool kTool{{.window = kWindow,
                   .command = "compression-ratio",
                   .summary = "Static compression ratio of one cylinder",
                   .inputs = kInputs,

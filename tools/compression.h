@@ -21,8 +21,9 @@ inline constexpr Box kRatio{"txtcr", "compression-ratio", "Compression        Ra
 inline constexpr Box kResults[] = {kRatio};
 
 // Millimetres, selected when the window opens, or inches.
-inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
+inline constexpr OptionPair kUnits{"optmm", "optin", "units", "mm", "in", "unit"};
 
+inline constexpr std::string_view kWindow = "frmcr";
 extern const Tool kTool;
 
 }  // namespace milvane::tools::compression

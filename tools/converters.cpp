@@ -17,7 +17,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 }
 }  // namespace
 
-const Tool kTool{{.window = "frmtrans",
+const Tool kTool{{.window = kWindow,
                   .command = "rpm-to-mph",
                   .summary = "Road speed from engine speed",
                   .inputs = kInputs,
@@ -38,7 +38,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 }
 }  // namespace
 
-const Tool kTool{{.window = "frmtrn2",
+const Tool kTool{{.window = kWindow,
                   .command = "mph-to-rpm",
                   .summary = "Engine speed from road speed",
                   .inputs = kInputs,

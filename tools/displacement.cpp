@@ -25,7 +25,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 
 }  // namespace
 
-const Tool kTool{{.window = "frmdisplace",
+const Tool kTool{{.window = kWindow,
                   .command = "displacement",
                   .summary = "Engine displacement from bore, stroke and cylinders",
                   .inputs = kInputs,

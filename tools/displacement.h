@@ -16,8 +16,9 @@ inline constexpr Box kCid{"txtin", "cid", "Displacement (C.I.D.)", "Result: disp
 inline constexpr Box kResults[] = {kCc, kCid};
 
 // Millimetres, selected when the window opens, or inches.
-inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
+inline constexpr OptionPair kUnits{"optmm", "optin", "units", "mm", "in", "unit"};
 
+inline constexpr std::string_view kWindow = "frmdisplace";
 extern const Tool kTool;
 
 }  // namespace milvane::tools::displacement

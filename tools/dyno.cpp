@@ -29,7 +29,7 @@ void run(Readings& read, Writes& write, Outcome& out) {
 
 }  // namespace
 
-const Tool kTool{{.window = "frmdyno",
+const Tool kTool{{.window = kWindow,
                   .command = "dyno",
                   .summary = "Horsepower from one quarter-mile run",
                   .inputs = kInputs,

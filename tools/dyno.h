@@ -34,8 +34,9 @@ inline constexpr Box kAverageHp{"txtavghp", "average-hp", "Average        HP", "
 inline constexpr Box kResults[] = {kEtHp, kMphHp, kPowerToWeight, kAverageHp};
 
 // Front Wheel, selected when the window opens, or Rear Wheel.
-inline constexpr OptionPair kDrive{"optfwd", "drive", "front", "rear", "drive wheels, driven wheels"};
+inline constexpr OptionPair kDrive{"optfwd", "optrwd", "drive", "front", "rear", "drive wheels, driven wheels"};
 
+inline constexpr std::string_view kWindow = "frmdyno";
 extern const Tool kTool;
 
 }  // namespace milvane::tools::dyno

@@ -65,6 +65,7 @@ std::string captionOnOneLine(const Box& box);
 // other half is selected when it is not.
 struct OptionPair {
   std::string_view name;          // the option button the calculation reads
+  std::string_view otherButton;   // its other half, selected when the first is not
   std::string_view column;        // the command line's option and CSV column
   std::string_view selectedWord;  // the word for it selected (as when the window opens)
   std::string_view otherWord;     // the word for its other half selected
