@@ -76,7 +76,7 @@ Outcome Tool::calculate(const Entries& entries, const calc::NumberLocale& locale
   // The required-field check: the first empty field stops the run before
   // any field is read. A box not set is empty unless it has a start text.
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const std::optional<std::string_view> text = entries.textOf(inputs[i]);
+    const std::optional<std::string_view>& text = entries.texts_[i];
     if (text ? text->empty() : inputs[i].start.form == StartText::Form::None) {
       out.message = Outcome::Message::RequiredField;
       out.messageText = requiredMessage;
@@ -110,6 +110,8 @@ std::optional<std::string> Tool::startText(const Box& box, const calc::NumberLoc
 }
 
 std::size_t Tool::indexOf(const Box& box) const {
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (&inputs[i] == &box) return i;  // a box of the list itself, as a batch or a window sets it
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (inputs[i].name == box.name) return i;
   throw std::logic_error(std::string(box.name) + " is no input of " + std::string(window));

@@ -99,6 +99,7 @@ class Entries {
   std::optional<std::string_view> textOf(const Box& input) const;
 
  private:
+  friend class Tool;
   const Tool* tool_;
   std::vector<std::optional<std::string_view>> texts_;  // one for each input, in the tool's order
   bool optionSelected_ = true;
