@@ -11,12 +11,8 @@
 #include <vector>
 
 #include "app/project.h"
+#include "form_print.h"
 #include "tools/tool.h"
-
-namespace milvane::toolkit {
-// Names a window's form in test output.
-void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
-}  // namespace milvane::toolkit
 
 namespace milvane {
 namespace {
