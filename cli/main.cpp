@@ -277,7 +277,7 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
     try {
       calc::readSingle(*cmd.redline, locale);
     } catch (const calc::RuntimeError&) {
-      say("--redline: " + milvane::cli::quoted(*cmd.redline) + " is no number");
+      say(std::string(kRedlineOption) + ": " + milvane::cli::quoted(*cmd.redline) + " is no number");
       return kCommandWrong;
     }
   }
@@ -434,16 +434,21 @@ int run(int argc, char** argv) {
     gear.app = app.add_subcommand("gear-chart",
                                   "Road speed at the shift speed in every gear and the engine speed it drops to in "
                                   "the next, as the two speed converters give them");
-    gear.app->add_option("--tire", gear.entries.tire, std::string(to_mph::kTire.role) + " [" + std::string(to_mph::kTire.unit) + "]")->required();
-    gear.app->add_option("--final-drive", gear.entries.finalDrive, std::string(to_mph::kFinalDrive.role))
+    gear.app
+        ->add_option(std::string(kTireOption), gear.entries.tire,
+                     std::string(to_mph::kTire.role) + " [" + std::string(to_mph::kTire.unit) + "]")
+        ->required();
+    gear.app->add_option(std::string(kFinalDriveOption), gear.entries.finalDrive, std::string(to_mph::kFinalDrive.role))
         ->required();
     gear.app
-        ->add_option("--gears", gear.gears,
+        ->add_option(std::string(kGearsOption), gear.gears,
                      "the gear ratios, first gear first: 3.45,1.94,1.29 (with a decimal comma: 3,45 1,94 1,29)")
         ->required()
         ->expected(1, -1);
-    gear.app->add_option("--shift-rpm", gear.entries.shiftRpm, "the engine speed of every shift [rpm]")->required();
-    gear.app->add_option("--redline", gear.redline, "marked on the chart, and the top of its axis [rpm]");
+    gear.app->add_option(std::string(kShiftRpmOption), gear.entries.shiftRpm, "the engine speed of every shift [rpm]")
+        ->required();
+    gear.app->add_option(std::string(kRedlineOption), gear.redline,
+                         "marked on the chart, and the top of its axis [rpm]");
     gear.app->add_option("--format", gear.format, "output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
     CLI::Option* gearChartOption =

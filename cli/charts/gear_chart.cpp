@@ -15,10 +15,13 @@ namespace {
 std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std::size_t gear) {
   namespace to_mph = tools::rpm_to_mph;
   const std::string_view column = box.column;
-  if (column == to_mph::kRpm.column) return "--shift-rpm: " + quoted(entries.shiftRpm);
-  if (column == to_mph::kTire.column) return "--tire: " + quoted(entries.tire);
-  if (column == to_mph::kFinalDrive.column) return "--final-drive: " + quoted(entries.finalDrive);
-  if (column == to_mph::kGear.column) return "--gears: " + quoted(entries.gears[gear]);
+  const auto given = [](std::string_view option, const std::string& text) {
+    return std::string(option) + ": " + quoted(text);
+  };
+  if (column == to_mph::kRpm.column) return given(kShiftRpmOption, entries.shiftRpm);
+  if (column == to_mph::kTire.column) return given(kTireOption, entries.tire);
+  if (column == to_mph::kFinalDrive.column) return given(kFinalDriveOption, entries.finalDrive);
+  if (column == to_mph::kGear.column) return given(kGearsOption, entries.gears[gear]);
   return "gear " + std::to_string(gear + 1);
 }
 

@@ -9,12 +9,29 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/number.h"
 #include "chart/chart.h"
+#include "tools/converters.h"
 
 namespace milvane::cli {
+
+// The gear chart's options, each the converters' box it fills: the tire and
+// the final drive by their own columns, the gear ratio once for each gear,
+// and the engine speed of RPM to MPH at every shift.
+inline constexpr std::string_view kTireOption = "--tire";
+inline constexpr std::string_view kFinalDriveOption = "--final-drive";
+inline constexpr std::string_view kGearsOption = "--gears";
+inline constexpr std::string_view kShiftRpmOption = "--shift-rpm";
+inline constexpr std::string_view kRedlineOption = "--redline";  // the chart's own
+static_assert(kTireOption.substr(2) == tools::rpm_to_mph::kTire.column &&
+              kTireOption.substr(2) == tools::mph_to_rpm::kTire.column);
+static_assert(kFinalDriveOption.substr(2) == tools::rpm_to_mph::kFinalDrive.column &&
+              kFinalDriveOption.substr(2) == tools::mph_to_rpm::kFinalDrive.column);
+static_assert(kGearsOption.substr(2, 4) == tools::rpm_to_mph::kGear.column);
+static_assert(kShiftRpmOption.ends_with(tools::rpm_to_mph::kRpm.column));
 
 // The entries as typed, in the user's notation.
 struct GearChartEntries {
