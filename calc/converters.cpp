@@ -36,4 +36,6 @@ Whole mphToRpm(float roadSpeed, float tireDiameter, float gearRatio, float final
   return roundWhole(engineSpeedSteps(roadSpeed, tireDiameter, gearRatio, finalDriveRatio).d);
 }
 
+float shiftDrop(float shiftSpeed, float nextGearSpeed) { return sub<float>(shiftSpeed, nextGearSpeed); }
+
 }  // namespace milvane::calc

@@ -46,4 +46,9 @@ EngineSpeedSteps engineSpeedSteps(float roadSpeed, float tireDiameter, float gea
 // RuntimeError as above, or when d rounds outside -32768..32767.
 Whole mphToRpm(float roadSpeed, float tireDiameter, float gearRatio, float finalDriveRatio);
 
+// The engine speed a shift drops by: the shift speed less the next gear's
+// engine speed at the same road speed, in single precision; RuntimeError
+// when it overflows.
+float shiftDrop(float shiftSpeed, float nextGearSpeed);
+
 }  // namespace milvane::calc

@@ -61,7 +61,7 @@ DynoResult runDyno(const DynoInputs& in) {
   const float driveAdjustment = in.frontWheel ? 0.0f : 100.0f;
   // 2.2 is a double-precision constant, so the subtraction is double
   // precision; a 60-ft time of 2.2 leaves about -4.8e-8 once stored.
-  const float sixtyFootAdjustment = toSingle(sub<double>(2.2, in.sixtyFootTime));
+  const float sixtyFootAdjustment = toSingle(sub<double>(kSixtyFootTime, in.sixtyFootTime));
   const WeightClass divisors = weightClass(in.carWeight);
 
   const float weight = sub<float>(add<float>(in.carWeight, in.passengerWeight), driveAdjustment);

@@ -32,15 +32,22 @@ float barometricFactor(double pressure);
 // at 200 and above, falling with each row below (70 gives 1.01, 69.9 gives 1).
 float temperatureFactor(double temperature);
 
+// A run's 60-ft time and air where none were measured, which the dyno
+// window starts its boxes with. A 60-ft time of kSixtyFootTime adjusts the
+// elapsed time by nothing (but for its single-precision rounding).
+inline constexpr double kSixtyFootTime = 2.2;         // seconds
+inline constexpr double kBarometricPressure = 29.92;  // inches of mercury
+inline constexpr double kAirTemperature = 75;         // degrees Fahrenheit
+
 struct DynoInputs {
-  float carWeight = 0;        // pounds
-  float passengerWeight = 0;  // pounds
-  float elapsedTime = 0;      // quarter-mile ET, seconds
-  float trapSpeed = 0;        // miles per hour
-  float sixtyFootTime = 0;    // seconds
-  bool frontWheel = true;     // rear-wheel drive takes 100 lb off the ET estimate
-  double pressure = 29.92;    // inches of mercury, as read in double precision
-  double temperature = 75;    // degrees Fahrenheit, as read in double precision
+  float carWeight = 0;                    // pounds
+  float passengerWeight = 0;              // pounds
+  float elapsedTime = 0;                  // quarter-mile ET, seconds
+  float trapSpeed = 0;                    // miles per hour
+  float sixtyFootTime = 0;                // seconds
+  bool frontWheel = true;                 // rear-wheel drive takes 100 lb off the ET estimate
+  double pressure = kBarometricPressure;  // inches of mercury, as read in double precision
+  double temperature = kAirTemperature;   // degrees Fahrenheit, as read in double precision
 };
 
 struct DynoResult {

@@ -167,14 +167,14 @@ void Batch::readHeader(const CsvReader::Record& header) {
   while (!header_.empty() && header_.back().empty()) header_.pop_back();
 
   std::vector<Field> fields;
-  for (const forms::Box& box : tool_.inputs) {
-    Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}};
-    for (std::string_view name : forms::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
+  for (const tools::Box& box : tool_.inputs) {
+    Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}, &box};
+    for (std::string_view name : tools::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
     fields.push_back(std::move(field));
   }
   if (tool_.option) {
     Field field{tool_.option->column, {matchingName(tool_.option->column)}, std::nullopt, {}, {}};
-    for (std::string_view name : forms::namesIn(tool_.option->otherNames)) field.names.push_back(matchingName(name));
+    for (std::string_view name : tools::namesIn(tool_.option->otherNames)) field.names.push_back(matchingName(name));
     fields.push_back(std::move(field));
   }
   mapFields(fields);
@@ -189,19 +189,19 @@ void Batch::readHeader(const CsvReader::Record& header) {
     }
     return std::nullopt;
   };
-  for (const forms::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
+  for (const tools::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
   messageCell_ = ownCell("message");
 
-  for (std::size_t f = 0; f < fields.size(); ++f) {
+  for (Field& field : fields) {
     std::optional<std::string_view> start;
     std::optional<std::string> startText;
-    if (f < tool_.inputs.size()) {
-      startText = forms::Tool::startText(tool_.inputs[f], settings_.locale);
+    if (field.box != nullptr) {
+      startText = tools::Tool::startText(*field.box, settings_.locale);
     } else {
       startText = std::string(tool_.option->selectedWord);  // the button selected when the window opens
     }
     if (startText) start = *startText;
-    mapField(fields[f], start);
+    mapField(field, start);
   }
   fields_ = std::move(fields);
 
@@ -307,16 +307,18 @@ void Batch::row(const CsvReader::Record& record) {
     }
   }
 
-  std::vector<std::string_view> texts;
-  texts.reserve(tool_.inputs.size());
-  for (std::size_t i = 0; i < tool_.inputs.size(); ++i) texts.push_back(textOf(fields_[i], record));
-  const forms::Outcome outcome =
-      ownMessage.empty() ? tool_.calculate({texts, optionSelected}, settings_.locale) : forms::Outcome{};
+  tools::Outcome outcome;
   std::string_view failedText;
-  if (outcome.field != nullptr) {
-    const std::size_t i = tool_.indexOf(*outcome.field);
-    where = fields_[i].origin + ": " + quoted(texts[i]);
-    failedText = texts[i];
+  if (ownMessage.empty()) {
+    tools::Entries entries(tool_);
+    for (const Field& field : fields_)
+      if (field.box != nullptr) entries.set(*field.box, textOf(field, record));
+    outcome = tool_.calculate(entries.selectOption(optionSelected), settings_.locale);
+    for (const Field& field : fields_) {
+      if (outcome.field == nullptr || field.box == nullptr || field.box->name != outcome.field->name) continue;
+      failedText = *entries.textOf(*field.box);
+      where = field.origin + ": " + quoted(failedText);
+    }
   }
   const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
 
@@ -347,7 +349,7 @@ void Batch::row(const CsvReader::Record& record) {
   if (!message.empty()) {
     ++rowsWithMessage_;
     std::string told(message);
-    if (outcome.message == forms::Outcome::Message::BadEntry && outcome.field != nullptr) told += hintFor(failedText);
+    if (outcome.message == tools::Outcome::Message::BadEntry && outcome.field != nullptr) told += hintFor(failedText);
     if (report_) report_(records_, where, told);
   }
   if (observer_) observer_({records_, record, outcome, message});

@@ -51,7 +51,7 @@
 
 #include "calc/number.h"
 #include "cli/csv.h"
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
 namespace milvane::cli {
 
@@ -63,7 +63,7 @@ class CommandError : public std::runtime_error {
 };
 
 struct BatchSettings {
-  const forms::Tool* tool = nullptr;
+  const tools::Tool* tool = nullptr;
   calc::NumberLocale locale;
   std::optional<char> delimiter;  // detected from the header line when not given
   // --column INPUT=HEADER: the header's own name for an input's column.
@@ -77,7 +77,7 @@ struct BatchSettings {
 struct BatchRow {
   std::size_t number;  // the header is row 1
   std::span<const std::string> cells;
-  const forms::Outcome& outcome;
+  const tools::Outcome& outcome;
   std::string_view message;
 };
 
@@ -118,6 +118,7 @@ class Batch {
     std::optional<std::size_t> cell;  // its cell in the log
     std::string fixed;                // otherwise its text for every row
     std::string origin;               // how a message names it
+    const tools::Box* box = nullptr;  // the input box, none for the option pair
   };
 
   void startReading();
@@ -130,7 +131,7 @@ class Batch {
   std::string_view textOf(const Field& field, const CsvReader::Record& record) const;
 
   BatchSettings settings_;
-  const forms::Tool& tool_;
+  const tools::Tool& tool_;
   std::string& out_;
   RowReport report_;
   std::function<void(const BatchRow&)> observer_;

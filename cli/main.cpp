@@ -27,8 +27,8 @@
 #include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/output.h"
-#include "forms/texts/converters.h"
-#include "forms/texts/tool.h"
+#include "tools/converters.h"
+#include "tools/tool.h"
 #include "notation/character_type.h"
 #include "notation/number_locale.h"
 
@@ -39,9 +39,9 @@
 namespace milvane::cli {
 namespace {
 
-using forms::Box;
-using forms::Outcome;
-using forms::Tool;
+using tools::Box;
+using tools::Outcome;
+using tools::Tool;
 
 constexpr int kNoMessage = 0;
 constexpr int kSomeMessage = 1;
@@ -109,13 +109,15 @@ void writeChart(chart::Chart picture, const std::string& path, const std::string
 // their start text or empty, as in a window where nothing was typed.
 int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   const Tool& tool = *cmd.tool;
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < tool.inputs.size(); ++i)
+  tools::Entries entries(tool);
+  std::vector<std::string> texts;  // as used, for the record
+  for (std::size_t i = 0; i < tool.inputs.size(); ++i) {
+    if (cmd.inputs[i]) entries.set(tool.inputs[i], *cmd.inputs[i]);
     texts.push_back(cmd.inputs[i].value_or(Tool::startText(tool.inputs[i], locale).value_or("")));
+  }
   const std::string word = cmd.option.value_or(tool.option ? std::string(tool.option->selectedWord) : "");
-  const bool optionSelected = !tool.option || word == tool.option->selectedWord;
-  const std::vector<std::string_view> views(texts.begin(), texts.end());
-  const Outcome outcome = tool.calculate({views, optionSelected}, locale);
+  entries.selectOption(!tool.option || word == tool.option->selectedWord);
+  const Outcome outcome = tool.calculate(entries, locale);
 
   // The record: the inputs as used, the option's word, the results, the message.
   std::vector<Named> record;
@@ -132,7 +134,7 @@ int runOnce(const Command& cmd, const calc::NumberLocale& locale, Output& out) {
   std::string text;
   if (cmd.format == "text") {
     for (const Box& box : tool.results)
-      if (const std::string* result = outcome.textOf(box)) text += forms::captionOnOneLine(box) + ": " + *result + "\n";
+      if (const std::string* result = outcome.textOf(box)) text += tools::captionOnOneLine(box) + ": " + *result + "\n";
   } else if (cmd.format == "csv") {
     std::vector<std::string_view> header, row;
     for (const Named& field : record) {
@@ -197,7 +199,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
   std::optional<SeasonChart> season;
   if (!cmd.chart.empty()) {
     batch.onRow([&](const BatchRow& row) {
-      if (!season) season.emplace(labelCellOf(batch, cmd.label), locale);
+      if (!season) season.emplace(labelCellOf(batch, cmd.label));
       season->add(row);
     });
   }
@@ -219,7 +221,7 @@ int runBatch(const Command& cmd, const calc::NumberLocale& locale, Output& out) 
       out.write(rows);
       if (batch.rowsWithMessage() > 0) status = kSomeMessage;
       if (!cmd.chart.empty()) {
-        if (!season) season.emplace(labelCellOf(batch, cmd.label), locale);  // a log without runs: an empty chart
+        if (!season) season.emplace(labelCellOf(batch, cmd.label));  // a log without runs: an empty chart
         writeChart(season->chart("Horsepower run by run: " + (fromStdin ? std::string("standard input") : cmd.csv),
                                  cmd.label.empty() ? "Run (row of the log)" : "Run (" + cmd.label + ")"),
                    cmd.chart, cmd.chartSize);
@@ -275,11 +277,11 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
     try {
       calc::readSingle(*cmd.redline, locale);
     } catch (const calc::RuntimeError&) {
-      say("--redline: " + milvane::cli::quoted(*cmd.redline) + " is no number");
+      say(std::string(kRedlineOption) + ": " + milvane::cli::quoted(*cmd.redline) + " is no number");
       return kCommandWrong;
     }
   }
-  const GearTable table = gearTable(cmd.entries, locale);
+  const ShiftTable table = shiftTable(cmd.entries, locale);
   std::vector<std::vector<std::string>> rows;
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
     const GearRow& r = table.rows[g];
@@ -372,9 +374,9 @@ int run(int argc, char** argv) {
   app.footer("Exit status: 0 no message, 1 some run had a message, 2 the command was wrong.\n"
              "See milvane3-calc(1).");
 
-  std::vector<Command> commands(forms::tools().size());
-  for (std::size_t t = 0; t < forms::tools().size(); ++t) {
-    const Tool& tool = *forms::tools()[t];
+  std::vector<Command> commands(tools::all().size());
+  for (std::size_t t = 0; t < tools::all().size(); ++t) {
+    const Tool& tool = *tools::all()[t];
     Command& cmd = commands[t];
     cmd.tool = &tool;
     cmd.app = app.add_subcommand(std::string(tool.command), std::string(tool.summary));
@@ -384,7 +386,7 @@ int run(int argc, char** argv) {
       std::string help(box.role);
       if (!box.unit.empty()) help += " [" + std::string(box.unit) + "]";
       if (auto start = Tool::startText(box, calc::NumberLocale{})) help += " (default " + *start + ")";
-      help += "; a log's column also \"" + forms::captionOnOneLine(box) + "\"";
+      help += "; a log's column also \"" + tools::captionOnOneLine(box) + "\"";
       if (!box.otherNames.empty()) help += ", " + std::string(box.otherNames);
       cmd.app->add_option("--" + std::string(box.column), cmd.inputs[i], help);
     }
@@ -428,20 +430,25 @@ int run(int argc, char** argv) {
 
   GearChartCommand gear;
   {
-    namespace to_mph = forms::rpm_to_mph;
+    namespace to_mph = tools::rpm_to_mph;
     gear.app = app.add_subcommand("gear-chart",
                                   "Road speed at the shift speed in every gear and the engine speed it drops to in "
                                   "the next, as the two speed converters give them");
-    gear.app->add_option("--tire", gear.entries.tire, std::string(to_mph::kTire.role) + " [" + std::string(to_mph::kTire.unit) + "]")->required();
-    gear.app->add_option("--final-drive", gear.entries.finalDrive, std::string(to_mph::kFinalDrive.role))
+    gear.app
+        ->add_option(std::string(kTireOption), gear.entries.tire,
+                     std::string(to_mph::kTire.role) + " [" + std::string(to_mph::kTire.unit) + "]")
+        ->required();
+    gear.app->add_option(std::string(kFinalDriveOption), gear.entries.finalDrive, std::string(to_mph::kFinalDrive.role))
         ->required();
     gear.app
-        ->add_option("--gears", gear.gears,
+        ->add_option(std::string(kGearsOption), gear.gears,
                      "the gear ratios, first gear first: 3.45,1.94,1.29 (with a decimal comma: 3,45 1,94 1,29)")
         ->required()
         ->expected(1, -1);
-    gear.app->add_option("--shift-rpm", gear.entries.shiftRpm, "the engine speed of every shift [rpm]")->required();
-    gear.app->add_option("--redline", gear.redline, "marked on the chart, and the top of its axis [rpm]");
+    gear.app->add_option(std::string(kShiftRpmOption), gear.entries.shiftRpm, "the engine speed of every shift [rpm]")
+        ->required();
+    gear.app->add_option(std::string(kRedlineOption), gear.redline,
+                         "marked on the chart, and the top of its axis [rpm]");
     gear.app->add_option("--format", gear.format, "output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
     CLI::Option* gearChartOption =
@@ -455,9 +462,10 @@ int run(int argc, char** argv) {
   }
 
   // CLI11 would only say that a tool is required; name the word it got.
-  if (argc > 1 && argv[1][0] != '-' && forms::findTool(argv[1]) == nullptr && std::string_view(argv[1]) != "gear-chart") {
+  if (argc > 1 && argv[1][0] != '-' && tools::findTool(argv[1]) == nullptr &&
+      std::string_view(argv[1]) != "gear-chart") {
     std::string names;
-    for (const Tool* tool : forms::tools()) names += (names.empty() ? "" : ", ") + std::string(tool->command);
+    for (const Tool* tool : tools::all()) names += (names.empty() ? "" : ", ") + std::string(tool->command);
     names += ", gear-chart";
     std::fprintf(stderr, "%s: no tool \"%s\"; the tools are %s\nRun with --help for more information.\n", kProgram,
                  argv[1], names.c_str());

@@ -25,8 +25,6 @@ class Output {
   // False, with errno set, when that fails; the old file is left as it was.
   bool commit();
 
-  const std::string& path() const { return path_; }
-
  private:
   std::string path_;
   std::string temporary_;

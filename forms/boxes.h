@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 #include "toolkit/definition.h"
 
 namespace milvane::forms {
@@ -13,17 +13,17 @@ namespace milvane::forms {
 // The light grey of every result box.
 inline constexpr toolkit::Colour kResultBackground = 0xE0E0E0;
 
-constexpr toolkit::ControlDef labelFor(std::string_view label, const Box& box, toolkit::Rect rect) {
+constexpr toolkit::ControlDef labelFor(std::string_view label, const tools::Box& box, toolkit::Rect rect) {
   return toolkit::label(label, box.caption, rect).naming(box.name);
 }
 
-constexpr toolkit::ControlDef inputBox(const Box& box, toolkit::Rect rect) {
+constexpr toolkit::ControlDef inputBox(const tools::Box& box, toolkit::Rect rect) {
   return toolkit::textBox(box.name, rect).describedAs(box.role);
 }
 
 // The system writes a result box and never reads it; the text colour is
 // fixed with the grey behind it (black unless given), so it reads in any theme.
-constexpr toolkit::ControlDef resultBox(const Box& box, toolkit::Rect rect,
+constexpr toolkit::ControlDef resultBox(const tools::Box& box, toolkit::Rect rect,
                                         toolkit::Colour text = toolkit::kToolkitColour) {
   return toolkit::textBox(box.name, rect).withColours(kResultBackground, text).describedAs(box.role);
 }

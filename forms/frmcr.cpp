@@ -4,7 +4,7 @@
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "forms/texts/compression.h"
+#include "tools/compression.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -12,7 +12,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace compression;
+using namespace tools::compression;
 
 constexpr ControlDef kControls[] = {
     frame("Frame1", "", {120, 0, 2895, 2055}).describedAs("Title"),
@@ -24,7 +24,7 @@ constexpr ControlDef kControls[] = {
         .in("Frame2")
         .selectedAtStart()
         .describedAs("Bore and stroke in millimetres"),
-    optionButton("optin", "  Inches (in.)", {240, 600, 2055, 375})
+    optionButton(kUnits.otherButton, "  Inches (in.)", {240, 600, 2055, 375})
         .in("Frame2")
         .describedAs("Bore and stroke in inches"),
     labelFor("Label4", kBore, {3360, 120, 1095, 375}),
@@ -48,7 +48,7 @@ constexpr ControlDef kControls[] = {
 constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 
 constexpr std::string_view kFocusOrder[] = {kBore.name, kStroke.name, kChamber.name, kGasket.name, kDeck.name,
-                                            "cmdcalc",  kRatio.name,  kUnits.name,   "optin"};
+                                            "cmdcalc",  kRatio.name,  kUnits.name,   kUnits.otherButton};
 
 void frmcr_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
 
@@ -58,7 +58,7 @@ void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWi
 }  // namespace
 
 const WindowDef kCrWindow{
-    .name = "frmcr",
+    .name = kWindow,
     .caption = "KV Compression Ratio",
     .design = {1716, 2280, 6696, 5640},
     .font = {9.6f},

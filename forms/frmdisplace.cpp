@@ -4,7 +4,7 @@
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "forms/texts/displacement.h"
+#include "tools/displacement.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -12,7 +12,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace displacement;
+using namespace tools::displacement;
 
 constexpr Colour kResultText = 0xFF0000;
 
@@ -27,7 +27,7 @@ constexpr ControlDef kControls[] = {
         .withFont(7.8f)
         .selectedAtStart()
         .describedAs("Bore and stroke in millimetres"),
-    optionButton("optin", "Inches (in.)", {240, 720, 1575, 435})
+    optionButton(kUnits.otherButton, "Inches (in.)", {240, 720, 1575, 435})
         .in("Frame1")
         .withFont(7.8f)
         .describedAs("Bore and stroke in inches"),
@@ -49,8 +49,8 @@ constexpr ControlDef kControls[] = {
 
 constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 
-constexpr std::string_view kFocusOrder[] = {kBore.name,  kStroke.name, kCylinders.name, "cmdcalc",
-                                            kUnits.name, "optin",      kCc.name,        kCid.name};
+constexpr std::string_view kFocusOrder[] = {kBore.name,  kStroke.name,       kCylinders.name, "cmdcalc",
+                                            kUnits.name, kUnits.otherButton, kCc.name,        kCid.name};
 
 void frmdisplace_Load(Toolkit& tk, Window& w) {
   shell::placeWindow(tk, w);
@@ -66,7 +66,7 @@ void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWi
 }  // namespace
 
 const WindowDef kDisplaceWindow{
-    .name = "frmdisplace",
+    .name = kWindow,
     .caption = "KV Displacement",
     .design = {1848, 2340, 6696, 5640},
     .font = {18},

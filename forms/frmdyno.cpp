@@ -5,7 +5,7 @@
 #include "calc/number.h"
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "forms/texts/dyno.h"
+#include "tools/dyno.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -13,7 +13,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace dyno;
+using namespace tools::dyno;
 
 constexpr ControlDef kControls[] = {
     frame("Frame2", "", {120, 360, 1932, 1932})
@@ -42,7 +42,7 @@ constexpr ControlDef kControls[] = {
         .in("Frame1")
         .withFont(7.8f)
         .selectedAtStart(),
-    optionButton("optrwd", "Rear Wheel", {240, 600, 1452, 252}).in("Frame1").withFont(7.8f),
+    optionButton(kDrive.otherButton, "Rear Wheel", {240, 600, 1452, 252}).in("Frame1").withFont(7.8f),
     label("Label10", "       Dyno Results", {3840, 3240, 2652, 372}).withFont(12, FontStyle::Bold),
     labelFor("Label7", kEtHp, {3240, 3720, 732, 252}),
     resultBox(kEtHp, {4440, 3720, 1692, 360}).textCentred(),
@@ -59,9 +59,9 @@ constexpr ControlDef kControls[] = {
 constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
 
 constexpr std::string_view kFocusOrder[] = {
-    kCarWeight.name, kPassengerWeight.name, kEt.name,         kSixtyFoot.name,     kMph.name,
-    "cmdrun",        kDrive.name,           "optrwd",         kEtHp.name,          kMphHp.name,
-    kAverageHp.name, kPowerToWeight.name,   kPressure.name,   kTemperature.name,
+    kCarWeight.name, kPassengerWeight.name, kEt.name,           kSixtyFoot.name,   kMph.name,
+    "cmdrun",        kDrive.name,           kDrive.otherButton, kEtHp.name,        kMphHp.name,
+    kAverageHp.name, kPowerToWeight.name,   kPressure.name,     kTemperature.name,
 };
 
 void frmdyno_Load(Toolkit& tk, Window& w) {
@@ -79,7 +79,7 @@ void frmdyno_Load(Toolkit& tk, Window& w) {
 // after which this run stops without touching it. All state is local, so
 // nested runs do not disturb each other.
 void cmdrun_Click(Toolkit& tk, Window& w) {
-  const Outcome run = calculateFromWindow(kTool, tk, w);
+  const tools::Outcome run = calculateFromWindow(kTool, tk, w);
   const calc::NumberLocale locale = tk.numberLocale();
   for (int i = 1; i <= run.countUpTo; ++i) {
     tk.processEvents();
@@ -98,7 +98,7 @@ void cmdrun_Click(Toolkit& tk, Window& w) {
 }  // namespace
 
 const WindowDef kDynoWindow{
-    .name = "frmdyno",
+    .name = kWindow,
     .caption = "KV Dyno",
     .design = {2112, 1884, 7128, 6132},
     .font = {9.6f},

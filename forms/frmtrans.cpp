@@ -6,7 +6,7 @@
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
-#include "forms/texts/converters.h"
+#include "tools/converters.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -14,7 +14,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace rpm_to_mph;
+using namespace tools::rpm_to_mph;
 
 constexpr Colour kResultFore = 0xFF0000;
 
@@ -50,7 +50,7 @@ void cmdCalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWi
 }  // namespace
 
 const WindowDef kTransWindow{
-    .name = "frmtrans",
+    .name = kWindow,
     .caption = "KV RPM to MPH",
     .design = {2196, 2232, 6732, 5460},
     .font = {9.6f},

@@ -6,7 +6,7 @@
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
-#include "forms/texts/converters.h"
+#include "tools/converters.h"
 #include "shell/placement.h"
 #include "shell/tool_window.h"
 
@@ -14,7 +14,7 @@ namespace milvane::forms {
 namespace {
 
 using namespace toolkit;
-using namespace mph_to_rpm;
+using namespace tools::mph_to_rpm;
 
 constexpr Colour kResultFore = 0xFF0000;
 
@@ -50,7 +50,7 @@ void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWi
 }  // namespace
 
 const WindowDef kTrn2Window{
-    .name = "frmtrn2",
+    .name = kWindow,
     .caption = "KV MPH to RPM",
     .design = {2256, 2148, 6636, 5484},
     .font = {9.6f},

@@ -35,7 +35,7 @@
 
 #include "cli/batch.h"
 #include "cli/csv.h"
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
 using namespace milvane;
 
@@ -116,7 +116,7 @@ Run runBatch(const cli::BatchSettings& settings, std::string_view input, std::si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const forms::Tool& tool = *forms::tools()[(data[0] & 7) % forms::tools().size()];
+  const tools::Tool& tool = *tools::all()[(data[0] & 7) % tools::all().size()];
   const char chosen = (data[0] & 8) ? ';' : ',';
   cli::BatchSettings settings;
   settings.tool = &tool;
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string input;
   if (data[0] & 32) {
-    for (const forms::Box& box : tool.inputs) {
+    for (const tools::Box& box : tool.inputs) {
       input += box.column;
       input += chosen;
     }
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The log's own cells that are written anew: its result and message
   // columns, as a log this program wrote has them.
   std::vector<std::string> ownNames{cli::matchingName("message")};
-  for (const forms::Box& box : tool.results) ownNames.push_back(cli::matchingName(box.column));
+  for (const tools::Box& box : tool.results) ownNames.push_back(cli::matchingName(box.column));
   const auto writtenAnew = [&](const std::string& name) {
     return std::find(ownNames.begin(), ownNames.end(), cli::matchingName(name)) != ownNames.end();
   };
@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
   std::vector<std::size_t> resultsAt;
-  for (const forms::Box& box : tool.results)
+  for (const tools::Box& box : tool.results)
     for (std::size_t c = 0; c < headerRow.size(); ++c)
       if (cli::matchingName(headerRow[c]) == cli::matchingName(box.column)) {
         resultsAt.push_back(c);

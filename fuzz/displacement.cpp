@@ -1,35 +1,29 @@
-// The displacement calculation fed with arbitrary field texts (see
-// fields.h): bore, stroke, cylinders; bit 1 of the first byte chooses
-// inches. Every input ends in both results, in the first result alone when
-// deriving the second overflows, or in one of the two messages; a result
-// that is written is finite and its text reads back.
+// The displacement handler fed with arbitrary field texts (see fields.h):
+// bore, stroke, cylinders; bit 1 of the first byte chooses inches. Every
+// input ends in both results, in the first result alone when deriving the
+// second overflows, or in one of the two messages; a result that is
+// written is finite and its text reads back.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "calc/displacement.h"
 #include "fuzz/fields.h"
+#include "tools/displacement.h"
 
 using namespace milvane;
+namespace d = tools::displacement;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Fields<3> f;
-  if (!fuzz::split(data, size, f) || !f.filled()) return 0;
-  try {
-    const float bore = f.single(0);
-    const float stroke = f.single(1);
-    const float cylinders = f.single(2);
-    const auto unit = f.firstOption ? calc::LengthUnit::Millimetres : calc::LengthUnit::Inches;
-    const calc::Displacement first = calc::displacement(bore, stroke, cylinders, unit);
-    const auto expected = f.firstOption ? calc::VolumeMeasure::CubicCentimetres
-                                        : calc::VolumeMeasure::CubicInches;
-    if (first.measure != expected) std::abort();
-    fuzz::requireSingleText(first.value, f.locale);
-    const calc::Displacement second = calc::inOtherMeasure(first);
-    if (second.measure == first.measure) std::abort();
-    fuzz::requireSingleText(second.value, f.locale);
-  } catch (const calc::RuntimeError&) {
-  }
+  if (size == 0) return 0;
+  const tools::Outcome out = fuzz::calculate(d::kTool, data, size);
+  if (out.writes.empty()) return 0;
+  // The chosen unit's volume first, then the other.
+  const tools::Box& first = (data[0] & 2) == 0 ? d::kCc : d::kCid;
+  const tools::Box& second = (data[0] & 2) == 0 ? d::kCid : d::kCc;
+  if (out.writes[0].box->name != first.name) std::abort();
+  if (out.writes.size() == 2 ? out.writes[1].box->name != second.name
+                             : out.message != tools::Outcome::Message::BadEntry)
+    std::abort();
   return 0;
 }

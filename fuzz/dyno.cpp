@@ -1,45 +1,36 @@
-// The dyno run fed with arbitrary field texts (see fields.h), in the order
-// of its required-field list: car weight, passenger weight, ET, 60-ft time,
-// MPH, temperature, pressure; bit 1 of the first byte chooses Rear Wheel.
-// The five run figures are read in single precision and the two air figures
-// in double, as the window reads them. Every input ends in four results
-// (whole-number texts that read back, a finite ratio whose text reads back,
-// an average between the two estimates and never 0, which the count-up and
-// the ratio rely on) or in one of the two messages.
+// The dyno handler fed with arbitrary field texts (see fields.h), in the
+// order of its required-field list: car weight, passenger weight, ET, 60-ft
+// time, MPH, temperature, pressure; bit 1 of the first byte chooses Rear
+// Wheel. Every input ends in four results (whole-number texts that read
+// back, a finite ratio whose text reads back, an average between the two
+// estimates and never 0, which the count-up and the ratio rely on, and a
+// count-up to that average) or in one of the two messages with nothing
+// written.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <variant>
 
-#include "calc/dyno.h"
 #include "fuzz/fields.h"
+#include "tools/dyno.h"
 
 using namespace milvane;
+namespace d = tools::dyno;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::Fields<7> f;
-  if (!fuzz::split(data, size, f) || !f.filled()) return 0;
-  try {
-    calc::DynoInputs in;
-    in.frontWheel = f.firstOption;
-    in.carWeight = f.single(0);
-    in.passengerWeight = f.single(1);
-    in.elapsedTime = f.single(2);
-    in.trapSpeed = f.single(4);
-    in.sixtyFootTime = f.single(3);
-    in.pressure = f.dbl(6);
-    in.temperature = f.dbl(5);
-    const calc::DynoResult r = calc::runDyno(in);
-    fuzz::requireSingleText(r.powerToWeight, f.locale);
-    fuzz::requireWholeText(r.averageHorsepower, f.locale);
-    fuzz::requireWholeText(r.etEstimate, f.locale);
-    fuzz::requireWholeText(r.mphEstimate, f.locale);
-    // The average lies between the two estimates (the count-up's bound).
-    const int low = r.etEstimate < r.mphEstimate ? r.etEstimate : r.mphEstimate;
-    const int high = r.etEstimate < r.mphEstimate ? r.mphEstimate : r.etEstimate;
-    if (r.averageHorsepower < low || r.averageHorsepower > high || r.averageHorsepower == 0)
-      std::abort();
-  } catch (const calc::RuntimeError&) {
+  if (size == 0) return 0;
+  const tools::Outcome out = fuzz::calculate(d::kTool, data, size);
+  if (out.message != tools::Outcome::Message::None) {
+    if (!out.writes.empty()) std::abort();
+    return 0;
   }
+  const int et = std::get<calc::Whole>(*out.valueOf(d::kEtHp));
+  const int mph = std::get<calc::Whole>(*out.valueOf(d::kMphHp));
+  const int average = std::get<calc::Whole>(*out.valueOf(d::kAverageHp));
+  // The average lies between the two estimates (the count-up's bound).
+  const int low = et < mph ? et : mph;
+  const int high = et < mph ? mph : et;
+  if (average < low || average > high || average == 0 || out.countUpTo != average) std::abort();
   return 0;
 }

@@ -11,12 +11,8 @@
 #include <vector>
 
 #include "app/project.h"
-#include "forms/texts/tool.h"
-
-namespace milvane::toolkit {
-// Names a window's form in test output.
-void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
-}  // namespace milvane::toolkit
+#include "form_print.h"
+#include "tools/tool.h"
 
 namespace milvane {
 namespace {
@@ -98,17 +94,17 @@ INSTANTIATE_TEST_SUITE_P(Project, EveryWindow, testing::ValuesIn(app::projectFor
 // box as a text box with the description's role, named by a label with the
 // description's caption, and the option button the handler reads,
 // selected when the window opens.
-class EveryTool : public testing::TestWithParam<const forms::Tool*> {};
+class EveryTool : public testing::TestWithParam<const tools::Tool*> {};
 
 TEST_P(EveryTool, NamesOnlyBoxesItsWindowHas) {
-  const forms::Tool& tool = *GetParam();
+  const tools::Tool& tool = *GetParam();
   const toolkit::WindowDef* window = nullptr;
   for (const Form& f : app::projectForms())
     if (f.definition->name == tool.window) window = f.definition;
   ASSERT_NE(window, nullptr) << tool.window;
-  std::vector<forms::Box> boxes(tool.inputs.begin(), tool.inputs.end());
+  std::vector<tools::Box> boxes(tool.inputs.begin(), tool.inputs.end());
   boxes.insert(boxes.end(), tool.results.begin(), tool.results.end());
-  for (const forms::Box& box : boxes) {
+  for (const tools::Box& box : boxes) {
     SCOPED_TRACE(box.name);
     const toolkit::ControlDef* control = toolkit::findControl(*window, box.name);
     ASSERT_NE(control, nullptr);
@@ -128,7 +124,7 @@ TEST_P(EveryTool, NamesOnlyBoxesItsWindowHas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Project, EveryTool, testing::ValuesIn(forms::tools()),
+INSTANTIATE_TEST_SUITE_P(Project, EveryTool, testing::ValuesIn(tools::all()),
                          [](const auto& info) { return std::string(info.param->window); });
 
 TEST(ProjectRecord, WindowsInTheirOrder) {

@@ -17,16 +17,13 @@
 #include <string_view>
 
 #include "app/project.h"
+#include "form_print.h"
 #include "toolkit/qt/qt_toolkit.h"
 #include "toolkit/toolkit.h"
 
 inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-namespace milvane::toolkit {
-inline void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
-}  // namespace milvane::toolkit
 
 namespace milvane {
 

@@ -4,25 +4,29 @@
 #include <string_view>
 #include <utility>
 
+#include "calc/converters.h"
 #include "cli/formats.h"
-#include "forms/texts/converters.h"
+#include "tools/converters.h"
 
 namespace milvane::cli {
 namespace {
 
 // Where an entry of a converter came from, for a message about it.
-std::string optionOf(const forms::Box& box, const GearChartEntries& entries, std::size_t gear) {
-  namespace to_mph = forms::rpm_to_mph;
+std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std::size_t gear) {
+  namespace to_mph = tools::rpm_to_mph;
   const std::string_view column = box.column;
-  if (column == to_mph::kRpm.column) return "--shift-rpm: " + quoted(entries.shiftRpm);
-  if (column == to_mph::kTire.column) return "--tire: " + quoted(entries.tire);
-  if (column == to_mph::kFinalDrive.column) return "--final-drive: " + quoted(entries.finalDrive);
-  if (column == to_mph::kGear.column) return "--gears: " + quoted(entries.gears[gear]);
+  const auto given = [](std::string_view option, const std::string& text) {
+    return std::string(option) + ": " + quoted(text);
+  };
+  if (column == to_mph::kRpm.column) return given(kShiftRpmOption, entries.shiftRpm);
+  if (column == to_mph::kTire.column) return given(kTireOption, entries.tire);
+  if (column == to_mph::kFinalDrive.column) return given(kFinalDriveOption, entries.finalDrive);
+  if (column == to_mph::kGear.column) return given(kGearsOption, entries.gears[gear]);
   return "gear " + std::to_string(gear + 1);
 }
 
-bool failed(const forms::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, GearTable& table) {
-  if (outcome.message == forms::Outcome::Message::None) return false;
+bool failed(const tools::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, ShiftTable& table) {
+  if (outcome.message == tools::Outcome::Message::None) return false;
   table.message = outcome.messageText;
   table.where = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : gearName(gear) + " gear";
   return true;
@@ -41,26 +45,34 @@ std::string gearName(std::size_t gear) {
   return std::to_string(n) + suffix;
 }
 
-GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale) {
-  namespace to_mph = forms::rpm_to_mph;
-  namespace to_rpm = forms::mph_to_rpm;
-  GearTable table;
+ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale) {
+  namespace to_mph = tools::rpm_to_mph;
+  namespace to_rpm = tools::mph_to_rpm;
+  ShiftTable table;
   for (std::size_t g = 0; g < entries.gears.size(); ++g) {
-    // The texts in the order of each converter's boxes.
-    const std::string_view atShift[] = {entries.shiftRpm, entries.tire, entries.gears[g], entries.finalDrive};
-    const forms::Outcome speed = to_mph::kTool.calculate({atShift}, locale);
+    tools::Entries atShift(to_mph::kTool);
+    atShift.set(to_mph::kRpm, entries.shiftRpm)
+        .set(to_mph::kTire, entries.tire)
+        .set(to_mph::kGear, entries.gears[g])
+        .set(to_mph::kFinalDrive, entries.finalDrive);
+    const tools::Outcome speed = to_mph::kTool.calculate(atShift, locale);
     if (failed(speed, entries, g, table)) return table;
-    GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}};
+    GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}, tools::asDouble(*speed.valueOf(to_mph::kMph))};
     if (g + 1 < entries.gears.size()) {
-      const std::string_view inNext[] = {row.mph, entries.tire, entries.gears[g + 1], entries.finalDrive};
-      const forms::Outcome next = to_rpm::kTool.calculate({inNext}, locale);
+      tools::Entries inNext(to_rpm::kTool);
+      inNext.set(to_rpm::kMph, row.mph)
+          .set(to_rpm::kTire, entries.tire)
+          .set(to_rpm::kGear, entries.gears[g + 1])
+          .set(to_rpm::kFinalDrive, entries.finalDrive);
+      const tools::Outcome next = to_rpm::kTool.calculate(inNext, locale);
       if (failed(next, entries, g + 1, table)) return table;
       row.nextRpm = *next.textOf(to_rpm::kRpm);
+      row.nextRpmValue = tools::asDouble(*next.valueOf(to_rpm::kRpm));
       try {
         const float shift = calc::readSingle(entries.shiftRpm, locale);
-        row.drop = calc::singleText(calc::sub<float>(shift, calc::readSingle(row.nextRpm, locale)), locale);
+        row.drop = calc::singleText(calc::shiftDrop(shift, static_cast<float>(row.nextRpmValue)), locale);
       } catch (const calc::RuntimeError&) {
-        table.message = forms::kBadEntry;
+        table.message = tools::kBadEntry;
         table.where = gearName(g) + " gear";
         return table;
       }
@@ -90,8 +102,8 @@ std::string withUnit(const std::string& value, std::string_view unit) {
 
 }  // namespace
 
-chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale) {
-  namespace to_mph = forms::rpm_to_mph;
+chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale) {
+  namespace to_mph = tools::rpm_to_mph;
   const auto value = [&locale](const std::string& text) { return calc::readDouble(text, locale); };
   const double shift = calc::readSingle(entries.shiftRpm, locale);
   const std::string rpm(to_mph::kRpm.unit);
@@ -108,14 +120,14 @@ chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, 
   for (std::size_t g = 0; g < table.rows.size(); ++g) {
     chart::Line line;
     line.label = gearName(g) + " " + table.rows[g].ratio;
-    line.points = {chart::Point{0, 0}, chart::Point{value(table.rows[g].mph), shift}};
+    line.points = {chart::Point{0, 0}, chart::Point{table.rows[g].mphValue, shift}};
     c.lines.push_back(std::move(line));
   }
   for (const GearRow& row : table.rows) {
     if (row.nextRpm.empty()) continue;
     chart::Line drop;
     drop.label = "\u2192 " + grouped(row.nextRpm, locale) + " " + rpm;
-    drop.points = {chart::Point{value(row.mph), shift}, chart::Point{value(row.mph), value(row.nextRpm)}};
+    drop.points = {chart::Point{row.mphValue, shift}, chart::Point{row.mphValue, row.nextRpmValue}};
     drop.dash = chart::Dash::Solid;
     drop.light = true;
     c.lines.push_back(std::move(drop));

@@ -9,12 +9,29 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/number.h"
 #include "chart/chart.h"
+#include "tools/converters.h"
 
 namespace milvane::cli {
+
+// The gear chart's options, each the converters' box it fills: the tire and
+// the final drive by their own columns, the gear ratio once for each gear,
+// and the engine speed of RPM to MPH at every shift.
+inline constexpr std::string_view kTireOption = "--tire";
+inline constexpr std::string_view kFinalDriveOption = "--final-drive";
+inline constexpr std::string_view kGearsOption = "--gears";
+inline constexpr std::string_view kShiftRpmOption = "--shift-rpm";
+inline constexpr std::string_view kRedlineOption = "--redline";  // the chart's own
+static_assert(kTireOption.substr(2) == tools::rpm_to_mph::kTire.column &&
+              kTireOption.substr(2) == tools::mph_to_rpm::kTire.column);
+static_assert(kFinalDriveOption.substr(2) == tools::rpm_to_mph::kFinalDrive.column &&
+              kFinalDriveOption.substr(2) == tools::mph_to_rpm::kFinalDrive.column);
+static_assert(kGearsOption.substr(2, 4) == tools::rpm_to_mph::kGear.column);
+static_assert(kShiftRpmOption.ends_with(tools::rpm_to_mph::kRpm.column));
 
 // The entries as typed, in the user's notation.
 struct GearChartEntries {
@@ -32,9 +49,14 @@ struct GearRow {
   // to it; empty in the top gear.
   std::string nextRpm;
   std::string drop;
+  // The values of the converters behind mph and nextRpm, for the picture.
+  double mphValue = 0;
+  double nextRpmValue = 0;
 };
 
-struct GearTable {
+// The road speed at each gear's shift and the engine speed it drops to in
+// the next gear (not the windows' menu of gear tables).
+struct ShiftTable {
   std::vector<GearRow> rows;  // every gear, or those before a message about a gear
   // The windows' message, empty when there is none, and the option it is
   // about ("--gears: \"x\"") when a text did not read.
@@ -42,11 +64,11 @@ struct GearTable {
   std::string where;
 };
 
-GearTable gearTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
+ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
 
 // The picture of a complete table: a line per gear from rest to its shift
 // point, the drop at each shift, the shift speed (and redline) marked.
-chart::Chart gearChart(const GearChartEntries& entries, const GearTable& table, const calc::NumberLocale& locale);
+chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale);
 
 // "1st", "2nd", "3rd", "4th", ...
 std::string gearName(std::size_t gear);

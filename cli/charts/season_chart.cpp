@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
-#include "forms/texts/dyno.h"
+#include "tools/dyno.h"
 
 namespace milvane::cli {
 namespace {
@@ -28,11 +29,10 @@ void SeasonChart::Stat::add(const Stat& other) {
 void SeasonChart::add(const BatchRow& row) {
   std::string label = "row " + std::to_string(row.number);
   if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = row.cells[*labelCell_];
-  // The results are whole-number texts, which read back exactly.
-  const auto value = [&](const forms::Box& box) -> Stat {
-    const std::string* text = row.outcome.textOf(box);
-    if (!row.message.empty() || text == nullptr) return {};
-    const double v = calc::readDouble(*text, locale_);
+  const auto value = [&](const tools::Box& box) -> Stat {
+    const tools::Value* written = row.outcome.valueOf(box);
+    if (!row.message.empty() || written == nullptr) return {};
+    const double v = tools::asDouble(*written);
     return {v, v, v, 1};
   };
 
@@ -50,9 +50,9 @@ void SeasonChart::add(const BatchRow& row) {
   if (bins_.empty() || bins_.back().runs == width_) bins_.push_back(Bin{row.number, 0, {}});
   Bin& bin = bins_.back();
   ++bin.runs;
-  bin.series[0].add(value(forms::dyno::kEtHp));
-  bin.series[1].add(value(forms::dyno::kMphHp));
-  bin.series[2].add(value(forms::dyno::kAverageHp));
+  bin.series[0].add(value(tools::dyno::kEtHp));
+  bin.series[1].add(value(tools::dyno::kMphHp));
+  bin.series[2].add(value(tools::dyno::kAverageHp));
 
   ++runs_;
   if (labels_.size() < kEveryRun) labels_.push_back(label);
@@ -64,8 +64,8 @@ void SeasonChart::add(const BatchRow& row) {
 }
 
 chart::Chart SeasonChart::chart(const std::string& title, const std::string& labelTitle) const {
-  namespace dyno = forms::dyno;
-  const forms::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
+  namespace dyno = tools::dyno;
+  const tools::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
   chart::Chart c;
   c.title = title;
   c.yTitle = "Horsepower (" + std::string(dyno::kAverageHp.unit) + ")";
@@ -78,7 +78,7 @@ chart::Chart SeasonChart::chart(const std::string& title, const std::string& lab
     c.notes = notes_;
     for (std::size_t s = 0; s < 3; ++s) {
       chart::Line line;
-      line.label = forms::captionOnOneLine(*boxes[s]);
+      line.label = tools::captionOnOneLine(*boxes[s]);
       for (std::size_t i = 0; i < bins_.size(); ++i) {
         const Stat& v = bins_[i].series[s];
         if (v.count > 0) {
@@ -107,7 +107,7 @@ chart::Chart SeasonChart::chart(const std::string& title, const std::string& lab
   };
   if (width_ > 1) {
     chart::Band band;
-    band.label = forms::captionOnOneLine(dyno::kAverageHp) + ", low to high";
+    band.label = tools::captionOnOneLine(dyno::kAverageHp) + ", low to high";
     for (std::size_t i = 0; i < bins_.size(); ++i) {
       const Stat& v = bins_[i].series[2];
       if (v.count > 0) {
@@ -120,7 +120,7 @@ chart::Chart SeasonChart::chart(const std::string& title, const std::string& lab
   }
   for (std::size_t s = 0; s < 3; ++s) {
     chart::Line line;
-    line.label = forms::captionOnOneLine(*boxes[s]) + (width_ > 1 ? ", mean" : "");
+    line.label = tools::captionOnOneLine(*boxes[s]) + (width_ > 1 ? ", mean" : "");
     for (std::size_t i = 0; i < bins_.size(); ++i) {
       const Stat& v = bins_[i].series[s];
       if (v.count > 0) {

@@ -18,10 +18,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "calc/number.h"
 #include "chart/chart.h"
 #include "cli/batch.h"
 
@@ -37,8 +35,7 @@ class SeasonChart {
   static constexpr std::size_t kListed = 5;
 
   // label: the cell of the log that labels each run; nothing for the row number.
-  SeasonChart(std::optional<std::size_t> labelCell, calc::NumberLocale locale)
-      : labelCell_(labelCell), locale_(std::move(locale)) {}
+  explicit SeasonChart(std::optional<std::size_t> labelCell) : labelCell_(labelCell) {}
 
   // Each row of the dyno's batch, in order.
   void add(const BatchRow& row);
@@ -59,7 +56,6 @@ class SeasonChart {
   };
 
   std::optional<std::size_t> labelCell_;
-  calc::NumberLocale locale_;
   std::size_t runs_ = 0;
   std::size_t width_ = 1;  // runs a bin holds
   std::vector<Bin> bins_;

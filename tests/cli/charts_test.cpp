@@ -20,7 +20,7 @@
 
 #include "app/project.h"
 #include "cli/charts/gear_chart.h"
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 #include "tests/chart/svg_reader.h"
 #include "tests/run_program.h"
 #include "toolkit/memory/memory_toolkit.h"
@@ -221,7 +221,7 @@ TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
   const calc::NumberLocale c;
   for (const Case& k : cases) {
     cli::GearChartEntries entries{"26", "3.73", k.gears, k.shift, "7000"};
-    const cli::GearTable table = cli::gearTable(entries, c);
+    const cli::ShiftTable table = cli::shiftTable(entries, c);
     ASSERT_EQ(table.message, "");
     for (const auto& [width, height] : {std::pair{chart::kSmallestWidth, chart::kSmallestHeight}, std::pair{960, 600}}) {
       chart::Chart picture = cli::gearChart(entries, table, c);
@@ -260,7 +260,7 @@ TEST(GearChart, EveryGearHasALineStyleOfItsOwn) {
   const calc::NumberLocale c;
   const cli::GearChartEntries entries{"26", "3.73", {"5.0", "4.2", "3.5", "2.9", "2.4", "2.0", "1.6", "1.3", "1.0"},
                                       "6500", std::nullopt};
-  const cli::GearTable table = cli::gearTable(entries, c);
+  const cli::ShiftTable table = cli::shiftTable(entries, c);
   ASSERT_EQ(table.rows.size(), 9u);
   const chart::Svg svg = chart::parse(chart::render(cli::gearChart(entries, table, c), chart::Format::Svg));
   ASSERT_GE(svg.strokes.size(), 9u);
@@ -326,9 +326,9 @@ TEST(Manual, ListsTheHeaderNamesOfTheDescriptions) {
   std::string page = read.str();
   for (const auto& [escape, plain] : {std::pair<std::string, std::string>{"\\-", "-"}, {"\\(aq", "'"}})
     for (std::size_t at; (at = page.find(escape)) != std::string::npos;) page.replace(at, escape.size(), plain);
-  for (const forms::Tool* tool : forms::tools()) {
+  for (const tools::Tool* tool : tools::all()) {
     std::vector<std::pair<std::string_view, std::string_view>> named;
-    for (const forms::Box& box : tool->inputs) named.emplace_back(box.column, box.otherNames);
+    for (const tools::Box& box : tool->inputs) named.emplace_back(box.column, box.otherNames);
     if (tool->option) named.emplace_back(tool->option->column, tool->option->otherNames);
     for (const auto& [column, names] : named) {
       if (names.empty()) continue;

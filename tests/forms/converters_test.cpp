@@ -79,7 +79,7 @@ TEST_P(Calculation, WritesOnlyTheResultBoxOrReportsABadEntry) {
     EXPECT_EQ(tk.writes(), (std::vector<Write>{{conv.window, conv.result, c.shown}}));
   } else {
     EXPECT_EQ(tk.messages(),
-              (std::vector<Message>{{std::string(forms::kBadEntry), MessageStyle::Exclamation}}));
+              (std::vector<Message>{{std::string(tools::kBadEntry), MessageStyle::Exclamation}}));
     EXPECT_TRUE(tk.writes().empty());
     EXPECT_EQ(result(conv), kOldResult);
   }

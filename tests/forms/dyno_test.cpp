@@ -29,7 +29,7 @@ using Message = MemoryToolkit::Message;
 
 constexpr std::string_view kDyno = "frmdyno";
 constexpr std::string_view kResults[] = {"txtethp", "txtmphhp", "txtavghp", "txtwtpwr"};
-const Message kBadEntryMessage{std::string(forms::kBadEntry), MessageStyle::Exclamation};
+const Message kBadEntryMessage{std::string(tools::kBadEntry), MessageStyle::Exclamation};
 
 using Entry = examples::DynoEntry;
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 #include "tests/qt_support.h"
 #include "tests/run_program.h"
 
@@ -78,14 +78,14 @@ TEST_P(BothFrontEnds, GiveTheSameTextsInTheSameLocale) {
   const auto& [localeName, entry] = GetParam();
   const QLocale locale = std::string_view(localeName) == "C" ? QLocale::c() : QLocale(QString::fromLatin1(localeName));
   QLocale::setDefault(locale);
-  const forms::Tool& tool = *forms::findTool(entry.command);
+  const tools::Tool& tool = *tools::findTool(entry.command);
 
   // The window: opened from the menu, typed into, calculated.
   ASSERT_NE(open(entry.menuButton, tool.window), nullptr);
   std::vector<std::string> args{std::string(entry.command), "--locale", localeName, "--format", "json"};
   for (const auto& [column, pattern] : entry.texts) {
-    const forms::Box* box = nullptr;
-    for (const forms::Box& b : tool.inputs)
+    const tools::Box* box = nullptr;
+    for (const tools::Box& b : tool.inputs)
       if (b.column == column) box = &b;
     ASSERT_NE(box, nullptr) << column;
     const std::string text = expand(pattern, locale);
@@ -104,7 +104,7 @@ TEST_P(BothFrontEnds, GiveTheSameTextsInTheSameLocale) {
 
   // The command line on the same texts.
   const testing_support::Ran run = testing_support::runProgram(MILVANE_CALC, args);
-  for (const forms::Box& box : tool.results)
+  for (const tools::Box& box : tool.results)
     EXPECT_EQ(text(tool.window, box.name).toStdString(), jsonValue(run.out, box.column)) << box.column;
   if (messages.isEmpty()) {
     EXPECT_EQ(run.status, 0) << run.err;

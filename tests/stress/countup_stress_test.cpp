@@ -134,7 +134,7 @@ class DynoInterrupted : public DynoStress,
       case Action::NestedBadEntry:
         enter(kFront2400Air);
         dynoBox("txtet")->setText("x");
-        expected << QString::fromUtf8(forms::kBadEntry.data(), forms::kBadEntry.size());
+        expected << QString::fromUtf8(tools::kBadEntry.data(), tools::kBadEntry.size());
         runDyno();
         break;
       case Action::NestedMissing:

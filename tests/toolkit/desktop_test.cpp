@@ -29,7 +29,7 @@
 
 #include "app/project.h"
 #include "toolkit/qt/qt_toolkit.h"
-#include "tools/dark_palette.h"
+#include "screenshooter/dark_palette.h"
 #include "qt_support.h"
 
 namespace milvane {

@@ -2,9 +2,9 @@
 // The two speed converters: frmtrans (RPM to MPH) and frmtrn2 (MPH to RPM).
 // Each has one result box, written last, and no option.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 namespace rpm_to_mph {
 inline constexpr Box kRpm{"txtrpm1", "rpm", "RPM", "Engine speed in revolutions per minute", "rpm", {},
@@ -19,6 +19,7 @@ inline constexpr Box kFinalDrive{"txtrp1", "final-drive", "Final Drive Ratio",
 inline constexpr Box kInputs[] = {kRpm, kTire, kGear, kFinalDrive};
 inline constexpr Box kMph{"txtmph1", "mph", "MPH", "Result: road speed in miles per hour", "mph"};
 inline constexpr Box kResults[] = {kMph};
+inline constexpr std::string_view kWindow = "frmtrans";
 extern const Tool kTool;
 }  // namespace rpm_to_mph
 
@@ -35,7 +36,8 @@ inline constexpr Box kFinalDrive{"txtrp", "final-drive", "Final Drive Ratio",
 inline constexpr Box kInputs[] = {kMph, kTire, kGear, kFinalDrive};
 inline constexpr Box kRpm{"txtrpm", "rpm", "RPM", "Result: engine speed in revolutions per minute", "rpm"};
 inline constexpr Box kResults[] = {kRpm};
+inline constexpr std::string_view kWindow = "frmtrn2";
 extern const Tool kTool;
 }  // namespace mph_to_rpm
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

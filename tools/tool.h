@@ -22,11 +22,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "calc/number.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 inline constexpr std::string_view kBadEntry = "Bad entry, recheck entries";
 
@@ -64,6 +65,7 @@ std::string captionOnOneLine(const Box& box);
 // other half is selected when it is not.
 struct OptionPair {
   std::string_view name;          // the option button the calculation reads
+  std::string_view otherButton;   // its other half, selected when the first is not
   std::string_view column;        // the command line's option and CSV column
   std::string_view selectedWord;  // the word for it selected (as when the window opens)
   std::string_view otherWord;     // the word for its other half selected
@@ -72,19 +74,50 @@ struct OptionPair {
 
 class Tool;
 
-// What a calculate handler has to go on: the field text of every input box,
-// in the order of the tool's inputs, and whether the option button it reads
-// is selected.
-struct Entries {
-  std::span<const std::string_view> texts;
-  bool optionSelected = true;
+// What a calculate handler has to go on: the field text of each input box,
+// set by the box or by its column name, and whether the option button it
+// reads is selected. A box not set holds what a window where nothing was
+// typed holds: its start text, or nothing. The texts are not copied; they
+// must outlast the calculation.
+class Entries {
+ public:
+  explicit Entries(const Tool& tool);
+
+  // The field text of one of the tool's input boxes.
+  Entries& set(const Box& input, std::string_view text);
+  // The same by the box's column name ("et").
+  Entries& set(std::string_view column, std::string_view text);
+  // Whether the option button is selected, as it is when the window opens.
+  Entries& selectOption(bool selected) {
+    optionSelected_ = selected;
+    return *this;
+  }
+
+  const Tool& tool() const { return *tool_; }
+  bool optionSelected() const { return optionSelected_; }
+  // The text set for an input box, or nothing when it was not set.
+  std::optional<std::string_view> textOf(const Box& input) const;
+
+ private:
+  friend class Tool;
+  const Tool* tool_;
+  std::vector<std::optional<std::string_view>> texts_;  // one for each input, in the tool's order
+  bool optionSelected_ = true;
 };
+
+// A result's value in the precision its rule gives it: a whole number or a
+// single (no rule writes a double).
+using Value = std::variant<calc::Whole, float>;
+// The same value as a double, exactly.
+double asDouble(const Value& value);
 
 struct Outcome {
   enum class Message { None, RequiredField, BadEntry };
 
+  // A result as the handler computed it, and the text formed from it.
   struct Write {
     const Box* box;
+    Value value;
     std::string text;
   };
   std::vector<Write> writes;  // in write order
@@ -102,32 +135,34 @@ struct Outcome {
 
   // The text written into a result box, or nullptr when it was not written.
   const std::string* textOf(const Box& box) const;
+  // The value behind it, or nullptr.
+  const Value* valueOf(const Box& box) const;
 };
 
 // Reads a tool's field texts by box, noting which one is being read so
 // that a text that is no number can be named.
 class Readings {
  public:
-  Readings(const Tool& tool, const Entries& entries, const calc::NumberLocale& locale, Outcome& out)
-      : tool_(tool), entries_(entries), locale_(locale), out_(out) {}
+  Readings(const Entries& entries, const calc::NumberLocale& locale, Outcome& out)
+      : entries_(entries), locale_(locale), out_(out) {}
   float single(const Box& box);
   double dbl(const Box& box);
-  bool optionSelected() const { return entries_.optionSelected; }
+  bool optionSelected() const { return entries_.optionSelected(); }
 
  private:
   std::string_view textOf(const Box& box);
-  const Tool& tool_;
   const Entries& entries_;
   const calc::NumberLocale& locale_;
   Outcome& out_;
+  std::string start_;  // the start text of a box not set, while it is read
 };
 
 // Forms result texts in the user's notation and records each write.
 class Writes {
  public:
   Writes(const calc::NumberLocale& locale, Outcome& out) : locale_(locale), out_(out) {}
-  void whole(const Box& box, calc::Whole value) { out_.writes.push_back({&box, calc::wholeText(value, locale_)}); }
-  void single(const Box& box, float value) { out_.writes.push_back({&box, calc::singleText(value, locale_)}); }
+  void whole(const Box& box, calc::Whole value) { out_.writes.push_back({&box, value, calc::wholeText(value, locale_)}); }
+  void single(const Box& box, float value) { out_.writes.push_back({&box, value, calc::singleText(value, locale_)}); }
 
  private:
   const calc::NumberLocale& locale_;
@@ -165,18 +200,19 @@ class Tool : public ToolDescription {
   // or nothing when it starts empty.
   static std::optional<std::string> startText(const Box& box, const calc::NumberLocale& locale);
 
-  // The input or result box of that name; nullptr when the tool has none.
-  const Box* input(std::string_view name) const;
-  const Box* result(std::string_view name) const;
-  // The place of an input box in inputs (and so in Entries::texts).
-  std::size_t indexOf(const Box& input) const;
+  // The input box of that column name, or nullptr.
+  const Box* inputByColumn(std::string_view column) const;
 
  private:
+  friend class Entries;
+  // The place of an input box in inputs; std::logic_error when it is none.
+  std::size_t indexOf(const Box& input) const;
+
   Compute compute_;  // reached only through calculate, which holds the trap
 };
 
 // The five tools, in the project's order.
-std::span<const Tool* const> tools();
+std::span<const Tool* const> all();
 const Tool* findTool(std::string_view command);
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

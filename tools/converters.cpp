@@ -1,10 +1,10 @@
-#include "forms/texts/converters.h"
+#include "tools/converters.h"
 
 #include <optional>
 
 #include "calc/converters.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 namespace rpm_to_mph {
 namespace {
@@ -17,7 +17,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 }
 }  // namespace
 
-const Tool kTool{{.window = "frmtrans",
+const Tool kTool{{.window = kWindow,
                   .command = "rpm-to-mph",
                   .summary = "Road speed from engine speed",
                   .inputs = kInputs,
@@ -38,7 +38,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 }
 }  // namespace
 
-const Tool kTool{{.window = "frmtrn2",
+const Tool kTool{{.window = kWindow,
                   .command = "mph-to-rpm",
                   .summary = "Engine speed from road speed",
                   .inputs = kInputs,
@@ -48,4 +48,4 @@ const Tool kTool{{.window = "frmtrn2",
                  run};
 }  // namespace mph_to_rpm
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

@@ -1,9 +1,9 @@
 #pragma once
 // The compression ratio calculator, frmcr.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms::compression {
+namespace milvane::tools::compression {
 
 inline constexpr Box kBore{"txtbore1", "bore", "Bore ", "Cylinder bore, in the chosen units", "", {}, "bore size"};
 inline constexpr Box kStroke{"txtstroke1", "stroke", "Stroke", "Piston stroke, in the chosen units", "", {}, "stroke length"};
@@ -21,8 +21,9 @@ inline constexpr Box kRatio{"txtcr", "compression-ratio", "Compression        Ra
 inline constexpr Box kResults[] = {kRatio};
 
 // Millimetres, selected when the window opens, or inches.
-inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
+inline constexpr OptionPair kUnits{"optmm", "optin", "units", "mm", "in", "unit"};
 
+inline constexpr std::string_view kWindow = "frmcr";
 extern const Tool kTool;
 
-}  // namespace milvane::forms::compression
+}  // namespace milvane::tools::compression

@@ -1,8 +1,8 @@
-#include "forms/texts/displacement.h"
+#include "tools/displacement.h"
 
 #include "calc/displacement.h"
 
-namespace milvane::forms::displacement {
+namespace milvane::tools::displacement {
 namespace {
 
 const Box& boxFor(calc::VolumeMeasure measure) {
@@ -25,7 +25,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 
 }  // namespace
 
-const Tool kTool{{.window = "frmdisplace",
+const Tool kTool{{.window = kWindow,
                   .command = "displacement",
                   .summary = "Engine displacement from bore, stroke and cylinders",
                   .inputs = kInputs,
@@ -34,4 +34,4 @@ const Tool kTool{{.window = "frmdisplace",
                   .results = kResults},
                  run};
 
-}  // namespace milvane::forms::displacement
+}  // namespace milvane::tools::displacement

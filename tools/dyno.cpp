@@ -1,8 +1,8 @@
-#include "forms/texts/dyno.h"
+#include "tools/dyno.h"
 
 #include "calc/dyno.h"
 
-namespace milvane::forms::dyno {
+namespace milvane::tools::dyno {
 namespace {
 
 // Everything that can fail, the power-to-weight ratio included, is computed
@@ -29,7 +29,7 @@ void run(Readings& read, Writes& write, Outcome& out) {
 
 }  // namespace
 
-const Tool kTool{{.window = "frmdyno",
+const Tool kTool{{.window = kWindow,
                   .command = "dyno",
                   .summary = "Horsepower from one quarter-mile run",
                   .inputs = kInputs,
@@ -38,4 +38,4 @@ const Tool kTool{{.window = "frmdyno",
                   .results = kResults},
                  run};
 
-}  // namespace milvane::forms::dyno
+}  // namespace milvane::tools::dyno

@@ -1,10 +1,10 @@
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
-namespace milvane::forms {
+namespace milvane::tools {
 
 std::string captionOnOneLine(const Box& box) {
   std::string out;
@@ -25,9 +25,37 @@ const std::string* Outcome::textOf(const Box& box) const {
   return nullptr;
 }
 
+Entries::Entries(const Tool& tool) : tool_(&tool), texts_(tool.inputs.size()) {}
+
+Entries& Entries::set(const Box& input, std::string_view text) {
+  texts_[tool_->indexOf(input)] = text;
+  return *this;
+}
+
+Entries& Entries::set(std::string_view column, std::string_view text) {
+  const Box* input = tool_->inputByColumn(column);
+  if (input == nullptr)
+    throw std::logic_error(std::string(column) + " is no input column of " + std::string(tool_->window));
+  return set(*input, text);
+}
+
+std::optional<std::string_view> Entries::textOf(const Box& input) const { return texts_[tool_->indexOf(input)]; }
+
+const Value* Outcome::valueOf(const Box& box) const {
+  for (const Write& w : writes)
+    if (w.box->name == box.name) return &w.value;
+  return nullptr;
+}
+
+double asDouble(const Value& value) {
+  return std::visit([](auto v) { return static_cast<double>(v); }, value);
+}
+
 std::string_view Readings::textOf(const Box& box) {
   out_.field = &box;
-  return entries_.texts[tool_.indexOf(box)];
+  if (const std::optional<std::string_view> text = entries_.textOf(box)) return *text;
+  start_ = Tool::startText(box, locale_).value_or("");
+  return start_;
 }
 
 float Readings::single(const Box& box) {
@@ -43,13 +71,13 @@ double Readings::dbl(const Box& box) {
 }
 
 Outcome Tool::calculate(const Entries& entries, const calc::NumberLocale& locale) const {
-  if (entries.texts.size() != inputs.size())
-    throw std::logic_error("a text for each input of " + std::string(window));
+  if (&entries.tool() != this) throw std::logic_error("entries of another tool than " + std::string(window));
   Outcome out;
   // The required-field check: the first empty field stops the run before
-  // any field is read.
+  // any field is read. A box not set is empty unless it has a start text.
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (entries.texts[i].empty()) {
+    const std::optional<std::string_view>& text = entries.texts_[i];
+    if (text ? text->empty() : inputs[i].start.form == StartText::Form::None) {
       out.message = Outcome::Message::RequiredField;
       out.messageText = requiredMessage;
       out.field = &inputs[i];
@@ -58,7 +86,7 @@ Outcome Tool::calculate(const Entries& entries, const calc::NumberLocale& locale
   }
   // The bad-entry trap.
   try {
-    Readings read(*this, entries, locale, out);
+    Readings read(entries, locale, out);
     Writes write(locale, out);
     compute_(read, write, out);
   } catch (const calc::RuntimeError&) {
@@ -81,22 +109,18 @@ std::optional<std::string> Tool::startText(const Box& box, const calc::NumberLoc
   return std::nullopt;
 }
 
-const Box* Tool::input(std::string_view name) const {
-  for (const Box& b : inputs)
-    if (b.name == name) return &b;
-  return nullptr;
-}
-
-const Box* Tool::result(std::string_view name) const {
-  for (const Box& b : results)
-    if (b.name == name) return &b;
-  return nullptr;
-}
-
 std::size_t Tool::indexOf(const Box& box) const {
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (&inputs[i] == &box) return i;  // a box of the list itself, as a batch or a window sets it
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (inputs[i].name == box.name) return i;
   throw std::logic_error(std::string(box.name) + " is no input of " + std::string(window));
+}
+
+const Box* Tool::inputByColumn(std::string_view column) const {
+  for (const Box& b : inputs)
+    if (b.column == column) return &b;
+  return nullptr;
 }
 
 std::vector<std::string_view> namesIn(std::string_view otherNames) {
@@ -109,4 +133,4 @@ std::vector<std::string_view> namesIn(std::string_view otherNames) {
   return names;
 }
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

@@ -1,8 +1,8 @@
-#include "forms/texts/compression.h"
+#include "tools/compression.h"
 
 #include "calc/compression.h"
 
-namespace milvane::forms::compression {
+namespace milvane::tools::compression {
 namespace {
 
 // One result, written last.
@@ -19,7 +19,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 
 }  // namespace
 
-const Tool kTool{{.window = "frmcr",
+const Tool kTool{{.window = kWindow,
                   .command = "compression-ratio",
                   .summary = "Static compression ratio of one cylinder",
                   .inputs = kInputs,
@@ -28,4 +28,4 @@ const Tool kTool{{.window = "frmcr",
                   .results = kResults},
                  run};
 
-}  // namespace milvane::forms::compression
+}  // namespace milvane::tools::compression

@@ -1,9 +1,9 @@
 #pragma once
 // The engine displacement calculator, frmdisplace.
 
-#include "forms/texts/tool.h"
+#include "tools/tool.h"
 
-namespace milvane::forms::displacement {
+namespace milvane::tools::displacement {
 
 inline constexpr Box kBore{"txtbore", "bore", "Bore", "Cylinder bore, in the chosen units", "", {}, "bore size"};
 inline constexpr Box kStroke{"txtstroke", "stroke", "Stroke", "Piston stroke, in the chosen units", "", {}, "stroke length"};
@@ -16,8 +16,9 @@ inline constexpr Box kCid{"txtin", "cid", "Displacement (C.I.D.)", "Result: disp
 inline constexpr Box kResults[] = {kCc, kCid};
 
 // Millimetres, selected when the window opens, or inches.
-inline constexpr OptionPair kUnits{"optmm", "units", "mm", "in", "unit"};
+inline constexpr OptionPair kUnits{"optmm", "optin", "units", "mm", "in", "unit"};
 
+inline constexpr std::string_view kWindow = "frmdisplace";
 extern const Tool kTool;
 
-}  // namespace milvane::forms::displacement
+}  // namespace milvane::tools::displacement

@@ -1,24 +1,24 @@
 #include <span>
 #include <string_view>
 
-#include "forms/texts/compression.h"
-#include "forms/texts/converters.h"
-#include "forms/texts/displacement.h"
-#include "forms/texts/dyno.h"
-#include "forms/texts/tool.h"
+#include "tools/compression.h"
+#include "tools/converters.h"
+#include "tools/displacement.h"
+#include "tools/dyno.h"
+#include "tools/tool.h"
 
-namespace milvane::forms {
+namespace milvane::tools {
 
-std::span<const Tool* const> tools() {
+std::span<const Tool* const> all() {
   static const Tool* const kTools[] = {&dyno::kTool, &rpm_to_mph::kTool, &mph_to_rpm::kTool,
                                        &displacement::kTool, &compression::kTool};
   return kTools;
 }
 
 const Tool* findTool(std::string_view command) {
-  for (const Tool* t : tools())
+  for (const Tool* t : all())
     if (t->command == command) return t;
   return nullptr;
 }
 
-}  // namespace milvane::forms
+}  // namespace milvane::tools

@@ -25,7 +25,7 @@
 
 #include "app/project.h"
 #include "toolkit/qt/qt_toolkit.h"
-#include "tools/dark_palette.h"
+#include "screenshooter/dark_palette.h"
 
 namespace {
 
