@@ -355,7 +355,7 @@ TEST(PrimaryScreen, WindowsAreCentredOnIt) {
       const QPoint off = window->frameGeometry().center() - screen.center();
       return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
     };
-    QTest::qWaitFor(centred, 2000);
+    if (!QTest::qWaitFor(centred, 2000)) ADD_FAILURE() << name << " not centred within 2 s";
     const QPoint offCentre = window->frameGeometry().center() - screen.center();
     EXPECT_LE(std::abs(offCentre.x()), 1) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
     EXPECT_LE(std::abs(offCentre.y()), 1) << name << " off centre by " << offCentre.x() << ", " << offCentre.y();
