@@ -172,15 +172,22 @@ start_kwin() {
   QT_LOGGING_RULES="kwin_scripting=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 start_in_session "$runtime/kwin.log" "$runtime/kwin_wayland" \
     --virtual --width $width --height $height --xwayland --socket milvane3-kwin
   wait_for 30 on_bus org.kde.KWin /Scripting || fail "KWin cannot start: $(tail -n 3 "$runtime/kwin.log" | tr '\n' ' ')"
+  # KWin makes XWayland's listening socket itself (KWin 6 starts XWayland
+  # only when the first X client comes): the display is the one whose
+  # /tmp/.X11-unix socket KWin holds open.
   xwayland_display() {
     for p in $(pgrep -f "$runtime/kwin_wayland"); do
-      x=$(pgrep -a -P "$p" Xwayland | grep -o ' :[0-9]*' | head -n 1 | tr -d ' ')
-      [ -n "$x" ] && echo "$x" && return 0
+      for i in $(ls -l "/proc/$p/fd" 2>/dev/null | sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p'); do
+        x=$(awk -v i="$i" '$7 == i && $8 ~ /^@?\/tmp\/\.X11-unix\/X[0-9]+$/ { sub(/.*X/, ":", $8); print $8; exit }' /proc/net/unix)
+        [ -n "$x" ] && echo "$x" && return 0
+      done
     done
     return 1
   }
   wait_for 10 xwayland_display >/dev/null || fail "KWin started without XWayland: $(tail -n 2 "$runtime/kwin.log" | tr '\n' ' ')"
   export DISPLAY=$(xwayland_display)
+  # The first X client starts XWayland; it must answer.
+  wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "KWin started without XWayland: no X server answers on $DISPLAY: $(grep -i xwayland "$runtime/kwin.log" | tail -n 2 | tr '\n' ' ')"
   export WAYLAND_DISPLAY=milvane3-kwin XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
 }
 
