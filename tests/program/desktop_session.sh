@@ -194,8 +194,11 @@ start_kwin() {
 # ---- measuring: "left top width height" of a window's frame, by its title,
 # or nothing while the window is not on the screen.
 
+# The program's own X window by its title: some window managers (mutter 44
+# and later) draw the frame in a window of another client under the same title.
+x_window() { xdotool search --all --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1; }
 geometry_x() {
-  id=$(xwininfo -name "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+  id=$(x_window "$1")
   [ -n "$id" ] || return 0
   info=$(xwininfo -id "$id")
   case "$info" in *IsViewable*) ;; *) return 0 ;; esac
@@ -271,7 +274,7 @@ open_tool() {  # <button caption>
 # where a busy machine lost the keys; KWin's own by KWin, as by the close box.
 close_x() {
   gone "$1" && return 0
-  xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
+  xdotool windowactivate --sync "$(x_window "$1")" >/dev/null 2>&1 || true
   xdotool key alt+f
   sleep 0.5
   xdotool key c
@@ -316,7 +319,7 @@ if [ "$native" = yes ]; then
   [ "$id" = "$app_id" ] || fail "the menu window's application id is \"$id\", not $app_id"
   echo "  application id $id"
 else
-  class=$(xprop -name "KV Menu" WM_CLASS | sed -n 's/.* = //p')
+  class=$(xprop -id "$(x_window "KV Menu")" WM_CLASS | sed -n 's/.* = //p')
   [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "WM_CLASS is $class, not the desktop entry's $wm_class"
   echo "  WM_CLASS $class"
 fi
