@@ -186,8 +186,9 @@ start_kwin() {
   }
   wait_for 10 xwayland_display >/dev/null || fail "KWin started without XWayland: $(tail -n 2 "$runtime/kwin.log" | tr '\n' ' ')"
   export DISPLAY=$(xwayland_display)
-  # The first X client starts XWayland; it must answer.
-  wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "KWin started without XWayland: no X server answers on $DISPLAY: $(grep -i xwayland "$runtime/kwin.log" | tail -n 2 | tr '\n' ' ')"
+  # The first X client starts XWayland; it must answer. A client waits as
+  # long as KWin holds its connection, so the wait has its own end.
+  timeout 10 sh -c 'until xwininfo -root >/dev/null 2>&1; do sleep 0.1; done' || fail "KWin started without XWayland: no X server answers on $DISPLAY: $(grep -i xwayland "$runtime/kwin.log" | tail -n 2 | tr '\n' ' ')"
   export WAYLAND_DISPLAY=milvane3-kwin XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
 }
 
