@@ -172,23 +172,34 @@ start_kwin() {
   QT_LOGGING_RULES="kwin_scripting=true" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 start_in_session "$runtime/kwin.log" "$runtime/kwin_wayland" \
     --virtual --width $width --height $height --xwayland --socket milvane3-kwin
   wait_for 30 on_bus org.kde.KWin /Scripting || fail "KWin cannot start: $(tail -n 3 "$runtime/kwin.log" | tr '\n' ' ')"
+  # KWin makes XWayland's listening socket itself (KWin 6 starts XWayland
+  # only when the first X client comes): the display is the one whose
+  # /tmp/.X11-unix socket KWin holds open.
   xwayland_display() {
     for p in $(pgrep -f "$runtime/kwin_wayland"); do
-      x=$(pgrep -a -P "$p" Xwayland | grep -o ' :[0-9]*' | head -n 1 | tr -d ' ')
-      [ -n "$x" ] && echo "$x" && return 0
+      for i in $(ls -l "/proc/$p/fd" 2>/dev/null | sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p'); do
+        x=$(awk -v i="$i" '$7 == i && $8 ~ /^@?\/tmp\/\.X11-unix\/X[0-9]+$/ { sub(/.*X/, ":", $8); print $8; exit }' /proc/net/unix)
+        [ -n "$x" ] && echo "$x" && return 0
+      done
     done
     return 1
   }
   wait_for 10 xwayland_display >/dev/null || fail "KWin started without XWayland: $(tail -n 2 "$runtime/kwin.log" | tr '\n' ' ')"
   export DISPLAY=$(xwayland_display)
+  # The first X client starts XWayland; it must answer. A client waits as
+  # long as KWin holds its connection, so the wait has its own end.
+  timeout 10 sh -c 'until xwininfo -root >/dev/null 2>&1; do sleep 0.1; done' || fail "KWin started without XWayland: no X server answers on $DISPLAY: $(grep -i xwayland "$runtime/kwin.log" | tail -n 2 | tr '\n' ' ')"
   export WAYLAND_DISPLAY=milvane3-kwin XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS="$(session_bus)"
 }
 
 # ---- measuring: "left top width height" of a window's frame, by its title,
 # or nothing while the window is not on the screen.
 
+# The program's own X window by its title: some window managers (mutter 44
+# and later) draw the frame in a window of another client under the same title.
+x_window() { xdotool search --all --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1; }
 geometry_x() {
-  id=$(xwininfo -name "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+  id=$(x_window "$1")
   [ -n "$id" ] || return 0
   info=$(xwininfo -id "$id")
   case "$info" in *IsViewable*) ;; *) return 0 ;; esac
@@ -264,7 +275,7 @@ open_tool() {  # <button caption>
 # where a busy machine lost the keys; KWin's own by KWin, as by the close box.
 close_x() {
   gone "$1" && return 0
-  xdotool search --name "^$1\$" windowactivate --sync >/dev/null 2>&1 || true
+  xdotool windowactivate --sync "$(x_window "$1")" >/dev/null 2>&1 || true
   xdotool key alt+f
   sleep 0.5
   xdotool key c
@@ -309,7 +320,7 @@ if [ "$native" = yes ]; then
   [ "$id" = "$app_id" ] || fail "the menu window's application id is \"$id\", not $app_id"
   echo "  application id $id"
 else
-  class=$(xprop -name "KV Menu" WM_CLASS | sed -n 's/.* = //p')
+  class=$(xprop -id "$(x_window "KV Menu")" WM_CLASS | sed -n 's/.* = //p')
   [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "WM_CLASS is $class, not the desktop entry's $wm_class"
   echo "  WM_CLASS $class"
 fi
