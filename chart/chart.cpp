@@ -363,34 +363,24 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   std::vector<std::vector<Key>> keyRows;
   if (chart.legend) {
     double x = plot.left;
-    for (std::size_t i = 0; i < chart.lines.size(); ++i) {
-      if (ranks[i] < 0) continue;
+    // A line's key carries its index, a band's -1 - its index.
+    const auto addKey = [&](int index, const std::string& label) {
       const QString text =
-          labelMetrics.elidedText(qs(chart.lines[i].label), Qt::ElideRight, width - kPad - plot.left - kSample - 8);
+          labelMetrics.elidedText(qs(label), Qt::ElideRight, width - kPad - plot.left - kSample - 8);
       const double textWidth = labelMetrics.horizontalAdvance(text) + 2;
       const double entry = kSample + 6 + textWidth;
       if (keyRows.empty() || (x > plot.left && x + entry > width - kPad)) {
         keyRows.emplace_back();
         x = plot.left;
       }
-      keyRows.back().push_back(
-          {static_cast<int>(i), QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
+      keyRows.back().push_back({index, QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
       x += entry + 24;
+    };
+    for (std::size_t i = 0; i < chart.lines.size(); ++i) {
+      if (ranks[i] >= 0) addKey(static_cast<int>(i), chart.lines[i].label);
     }
     for (std::size_t b = 0; b < chart.bands.size(); ++b) {
-      if (chart.bands[b].label.empty()) continue;
-      const QString text =
-          labelMetrics.elidedText(qs(chart.bands[b].label), Qt::ElideRight, width - kPad - plot.left - kSample - 8);
-      const double textWidth = labelMetrics.horizontalAdvance(text) + 2;
-      const double entry = kSample + 6 + textWidth;
-      if (keyRows.empty() || (x > plot.left && x + entry > width - kPad)) {
-        keyRows.emplace_back();
-        x = plot.left;
-      }
-      // A band's key carries its index as -1 - b.
-      keyRows.back().push_back(
-          {-1 - static_cast<int>(b), QPointF(x, 0), QRectF(x + kSample + 6, 0, textWidth, keyHeight), text});
-      x += entry + 24;
+      if (!chart.bands[b].label.empty()) addKey(-1 - static_cast<int>(b), chart.bands[b].label);
     }
   }
   const double legendHeight = keyRows.empty() ? 0 : keyRows.size() * keyHeight + 6;
