@@ -53,6 +53,12 @@ constexpr float kSmallestPoints = 5.0f;
 constexpr int kFramePolls = 20;
 constexpr std::chrono::milliseconds kFramePollInterval{50};
 
+// Neither minimized, maximized nor full screen: where the window stands is
+// its own, to be placed or kept.
+bool inNormalState(const QWidget& window) {
+  return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 QString qs(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -592,8 +598,7 @@ void QtWindow::frameSeen() {
     toolkit_.decorationWidth_ = now.width();
     toolkit_.decorationHeight_ = now.height();
   }
-  const bool normal =
-      !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  const bool normal = inNormalState(*window_);
   if (returnTo_) {
     const QPoint to = *returnTo_;
     returnTo_.reset();
@@ -665,9 +670,7 @@ void QtWindow::doShow() {
 // or the user moved it: some window managers keep a hidden window elsewhere.
 // It is placed no more: the window manager has framed it by now.
 void QtWindow::doHide() {
-  if (window_->isVisible() &&
-      !(window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-    returnTo_ = window_->pos();
+  if (window_->isVisible() && inNormalState(*window_)) returnTo_ = window_->pos();
   placedAt_.reset();
   window_->hide();
 }
