@@ -36,22 +36,6 @@ std::size_t characters(std::string_view text) {
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
-  // Cut after its first 40 characters, each whole.
-  constexpr std::size_t kShown = 40;
-  std::size_t end = 0, shown = 0;
-  while (end < text.size() && shown < kShown) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    ++shown;
-  }
-  std::string out(1, '"');
-  out.append(text.substr(0, end));
-  if (end < text.size()) out.append("\u2026");
-  out.push_back('"');
-  return out;
-}
-
 std::string jsonObject(std::span<const Named> fields) {
   std::string out = "{";
   for (const Named& field : fields) {

@@ -10,10 +10,6 @@
 
 namespace milvane::cli {
 
-// A text in double quotes, as messages show what was typed: "13.4O"; a
-// text longer than 40 characters cut to those with "…" after them.
-std::string quoted(std::string_view text);
-
 // A named text of a record; nothing is JSON's null (a result the window
 // would not have written, no message).
 struct Named {

@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "cli/batch.h"
 #include "cli/charts/gear_chart.h"
 #include "cli/charts/season_chart.h"
-#include "cli/csv.h"
 #include "cli/formats.h"
 #include "cli/output.h"
+#include "logs/batch.h"
+#include "logs/csv.h"
 #include "tools/converters.h"
+#include "tools/quoted.h"
 #include "tools/tool.h"
 #include "notation/character_type.h"
 #include "notation/number_locale.h"
@@ -37,6 +38,13 @@
 #endif
 
 namespace milvane::cli {
+
+using logs::appendRow;
+using logs::Batch;
+using logs::BatchRow;
+using logs::BatchSettings;
+using logs::CommandError;
+
 namespace {
 
 using tools::Box;
@@ -277,7 +285,7 @@ int runGearChart(GearChartCommand& cmd, const calc::NumberLocale& locale, Output
     try {
       calc::readSingle(*cmd.redline, locale);
     } catch (const calc::RuntimeError&) {
-      say(std::string(kRedlineOption) + ": " + milvane::cli::quoted(*cmd.redline) + " is no number");
+      say(std::string(kRedlineOption) + ": " + tools::quoted(*cmd.redline) + " is no number");
       return kCommandWrong;
     }
   }

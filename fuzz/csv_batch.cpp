@@ -1,4 +1,4 @@
-// milvane3-calc's batch (cli::Batch) fed with arbitrary bytes. The first
+// the logs' batch (logs::Batch), as milvane3-calc runs it, fed with arbitrary bytes. The first
 // byte chooses the tool (bits 0-2, modulo five), the delimiter (bit 3: ';'
 // instead of ','; bit 6: none given, detected from the header line), the
 // locale (bit 4: a decimal comma) and whether a header naming every input
@@ -33,8 +33,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
+#include "logs/batch.h"
+#include "logs/csv.h"
 #include "tools/tool.h"
 
 using namespace milvane;
@@ -93,10 +93,10 @@ struct Run {
 };
 
 // The input in two feeds, cut at cut, and the end.
-Run runBatch(const cli::BatchSettings& settings, std::string_view input, std::size_t cut) {
+Run runBatch(const logs::BatchSettings& settings, std::string_view input, std::size_t cut) {
   Run run;
   std::size_t reports = 0;
-  cli::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
+  logs::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
     if (message.empty()) fail("a row reported without a message");
     ++reports;
   });
@@ -104,7 +104,7 @@ Run runBatch(const cli::BatchSettings& settings, std::string_view input, std::si
     batch.feed(input.substr(0, cut));
     batch.feed(input.substr(cut));
     batch.finish();
-  } catch (const cli::CommandError&) {
+  } catch (const logs::CommandError&) {
     run.unusable = true;  // the rows before a quote never closed are written
   }
   run.rowsWithMessage = batch.rowsWithMessage();
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const tools::Tool& tool = *tools::all()[(data[0] & 7) % tools::all().size()];
   const char chosen = (data[0] & 8) ? ';' : ',';
-  cli::BatchSettings settings;
+  logs::BatchSettings settings;
   settings.tool = &tool;
   if (!(data[0] & 64)) settings.delimiter = chosen;
   if (data[0] & 16) settings.locale = calc::NumberLocale{",", "-", "+"};
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // delimiter given or that of the header line.
   std::string_view log = input;
   if (log.starts_with("\xEF\xBB\xBF")) log.remove_prefix(3);
-  const char delimiter = settings.delimiter.value_or(cli::detectDelimiter(log));
+  const char delimiter = settings.delimiter.value_or(logs::detectDelimiter(log));
   bool open = false;
   std::vector<Record> records = split(log, delimiter, &open);
   if (run.unusable && !open) fail("an unusable header, and yet something was written");
@@ -161,10 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!header.empty() && header.back().empty()) header.pop_back();
   // The log's own cells that are written anew: its result and message
   // columns, as a log this program wrote has them.
-  std::vector<std::string> ownNames{cli::matchingName("message")};
-  for (const tools::Box& box : tool.results) ownNames.push_back(cli::matchingName(box.column));
+  std::vector<std::string> ownNames{logs::matchingName("message")};
+  for (const tools::Box& box : tool.results) ownNames.push_back(logs::matchingName(box.column));
   const auto writtenAnew = [&](const std::string& name) {
-    return std::find(ownNames.begin(), ownNames.end(), cli::matchingName(name)) != ownNames.end();
+    return std::find(ownNames.begin(), ownNames.end(), logs::matchingName(name)) != ownNames.end();
   };
 
   const std::vector<Record> rows = split(out, delimiter);
@@ -175,14 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The message: in the log's own message column, or after everything.
   std::size_t messageAt = headerRow.size() - 1;
   for (std::size_t c = 0; c < header.size(); ++c)
-    if (cli::matchingName(header[c]) == "message") {
+    if (logs::matchingName(header[c]) == "message") {
       messageAt = c;
       break;
     }
   std::vector<std::size_t> resultsAt;
   for (const tools::Box& box : tool.results)
     for (std::size_t c = 0; c < headerRow.size(); ++c)
-      if (cli::matchingName(headerRow[c]) == cli::matchingName(box.column)) {
+      if (logs::matchingName(headerRow[c]) == logs::matchingName(box.column)) {
         resultsAt.push_back(c);
         break;
       }

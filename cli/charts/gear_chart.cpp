@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "calc/converters.h"
-#include "cli/formats.h"
 #include "tools/converters.h"
+#include "tools/quoted.h"
 
 namespace milvane::cli {
 namespace {
@@ -16,7 +16,7 @@ std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std
   namespace to_mph = tools::rpm_to_mph;
   const std::string_view column = box.column;
   const auto given = [](std::string_view option, const std::string& text) {
-    return std::string(option) + ": " + quoted(text);
+    return std::string(option) + ": " + tools::quoted(text);
   };
   if (column == to_mph::kRpm.column) return given(kShiftRpmOption, entries.shiftRpm);
   if (column == to_mph::kTire.column) return given(kTireOption, entries.tire);

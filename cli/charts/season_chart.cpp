@@ -26,7 +26,7 @@ void SeasonChart::Stat::add(const Stat& other) {
   count += other.count;
 }
 
-void SeasonChart::add(const BatchRow& row) {
+void SeasonChart::add(const logs::BatchRow& row) {
   std::string label = "row " + std::to_string(row.number);
   if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = row.cells[*labelCell_];
   const auto value = [&](const tools::Box& box) -> Stat {

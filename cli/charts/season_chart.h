@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "cli/batch.h"
+#include "logs/batch.h"
 
 namespace milvane::cli {
 
@@ -38,7 +38,7 @@ class SeasonChart {
   explicit SeasonChart(std::optional<std::size_t> labelCell) : labelCell_(labelCell) {}
 
   // Each row of the dyno's batch, in order.
-  void add(const BatchRow& row);
+  void add(const logs::BatchRow& row);
 
   chart::Chart chart(const std::string& title, const std::string& labelTitle) const;
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace milvane::cli {
+namespace milvane::logs {
 
 // A quote that opens a cell and is never closed: the rest of the input
 // would be one cell. cell is its place in the record being read.
@@ -73,4 +73,4 @@ char detectDelimiter(std::string_view firstBytes);
 // still keeps them).
 void appendRow(std::string& out, std::span<const std::string_view> cells, char delimiter);
 
-}  // namespace milvane::cli
+}  // namespace milvane::logs

@@ -1,12 +1,15 @@
-#include "cli/batch.h"
+#include "logs/batch.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
-#include "cli/formats.h"
+#include "tools/quoted.h"
 
-namespace milvane::cli {
+namespace milvane::logs {
+
+using tools::quoted;
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -355,4 +358,4 @@ void Batch::row(const CsvReader::Record& record) {
   if (observer_) observer_({records_, record, outcome, message});
 }
 
-}  // namespace milvane::cli
+}  // namespace milvane::logs

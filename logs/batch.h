@@ -50,10 +50,10 @@
 #include <vector>
 
 #include "calc/number.h"
-#include "cli/csv.h"
+#include "logs/csv.h"
 #include "tools/tool.h"
 
-namespace milvane::cli {
+namespace milvane::logs {
 
 // The command itself is wrong (no header, a header naming an input twice,
 // an input with no column and no value, ...): exit status 2.
@@ -159,4 +159,4 @@ class Batch {
 // and blanks between words as one '-'.
 std::string matchingName(std::string_view name);
 
-}  // namespace milvane::cli
+}  // namespace milvane::logs

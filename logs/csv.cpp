@@ -1,10 +1,10 @@
-#include "cli/csv.h"
+#include "logs/csv.h"
 
 #include <algorithm>
 #include <new>
 #include <utility>
 
-namespace milvane::cli {
+namespace milvane::logs {
 namespace {
 
 // libcsv trims blanks around unquoted cells unless told that nothing is a
@@ -137,4 +137,4 @@ void appendRow(std::string& out, std::span<const std::string_view> cells, char d
   out += '\n';
 }
 
-}  // namespace milvane::cli
+}  // namespace milvane::logs
