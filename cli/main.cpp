@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "cli/charts/gear_chart.h"
-#include "cli/charts/season_chart.h"
+#include "tool_charts/gear_chart.h"
+#include "tool_charts/season_chart.h"
 #include "cli/formats.h"
 #include "cli/output.h"
 #include "logs/batch.h"
@@ -44,6 +44,7 @@ using logs::Batch;
 using logs::BatchRow;
 using logs::BatchSettings;
 using logs::CommandError;
+using namespace tool_charts;
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/project.h"
-#include "cli/charts/gear_chart.h"
+#include "tool_charts/gear_chart.h"
 #include "tools/tool.h"
 #include "tests/chart/svg_reader.h"
 #include "tests/run_program.h"
@@ -220,11 +220,11 @@ TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
   };
   const calc::NumberLocale c;
   for (const Case& k : cases) {
-    cli::GearChartEntries entries{"26", "3.73", k.gears, k.shift, "7000"};
-    const cli::ShiftTable table = cli::shiftTable(entries, c);
+    tool_charts::GearChartEntries entries{"26", "3.73", k.gears, k.shift, "7000"};
+    const tool_charts::ShiftTable table = tool_charts::shiftTable(entries, c);
     ASSERT_EQ(table.message, "");
     for (const auto& [width, height] : {std::pair{chart::kSmallestWidth, chart::kSmallestHeight}, std::pair{960, 600}}) {
-      chart::Chart picture = cli::gearChart(entries, table, c);
+      chart::Chart picture = tool_charts::gearChart(entries, table, c);
       picture.width = width;
       picture.height = height;
       EXPECT_EQ(picture.notes, k.notes);
@@ -237,7 +237,7 @@ TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
         EXPECT_LE(t.bottom, height) << t.text << " at " << width;
       }
       for (std::size_t g = 0; g < k.gears.size(); ++g) {
-        const std::string label = cli::gearName(g) + " " + k.gears[g];
+        const std::string label = tool_charts::gearName(g) + " " + k.gears[g];
         EXPECT_NE(std::find(shown.begin(), shown.end(), label), shown.end()) << label << " at " << width;
       }
       for (const std::string& mark : {"Shift " + k.shift + " rpm", std::string("Redline 7000 rpm")})
@@ -258,11 +258,11 @@ TEST(GearChart, SevenGearsAtTheSmallestSizeKeepTheirLabelsInside) {
 // Nine gears: each line stroked in a way of its own.
 TEST(GearChart, EveryGearHasALineStyleOfItsOwn) {
   const calc::NumberLocale c;
-  const cli::GearChartEntries entries{"26", "3.73", {"5.0", "4.2", "3.5", "2.9", "2.4", "2.0", "1.6", "1.3", "1.0"},
+  const tool_charts::GearChartEntries entries{"26", "3.73", {"5.0", "4.2", "3.5", "2.9", "2.4", "2.0", "1.6", "1.3", "1.0"},
                                       "6500", std::nullopt};
-  const cli::ShiftTable table = cli::shiftTable(entries, c);
+  const tool_charts::ShiftTable table = tool_charts::shiftTable(entries, c);
   ASSERT_EQ(table.rows.size(), 9u);
-  const chart::Svg svg = chart::parse(chart::render(cli::gearChart(entries, table, c), chart::Format::Svg));
+  const chart::Svg svg = chart::parse(chart::render(tool_charts::gearChart(entries, table, c), chart::Format::Svg));
   ASSERT_GE(svg.strokes.size(), 9u);
   std::vector<std::string> gears(svg.strokes.begin(), svg.strokes.begin() + 9);
   std::sort(gears.begin(), gears.end());

@@ -1,4 +1,4 @@
-#include "cli/charts/gear_chart.h"
+#include "tool_charts/gear_chart.h"
 
 #include <cstddef>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "tools/converters.h"
 #include "tools/quoted.h"
 
-namespace milvane::cli {
+namespace milvane::tool_charts {
 namespace {
 
 // Where an entry of a converter came from, for a message about it.
@@ -148,4 +148,4 @@ chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table,
   return c;
 }
 
-}  // namespace milvane::cli
+}  // namespace milvane::tool_charts

@@ -23,7 +23,7 @@
 #include "chart/chart.h"
 #include "logs/batch.h"
 
-namespace milvane::cli {
+namespace milvane::tool_charts {
 
 class SeasonChart {
  public:
@@ -64,4 +64,4 @@ class SeasonChart {
   std::vector<std::string> notes_;  // the first rows with a message
 };
 
-}  // namespace milvane::cli
+}  // namespace milvane::tool_charts

@@ -1,4 +1,4 @@
-#include "cli/charts/season_chart.h"
+#include "tool_charts/season_chart.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 #include "tools/dyno.h"
 
-namespace milvane::cli {
+namespace milvane::tool_charts {
 namespace {
 
 // 1,204: digits in groups of three, as a count under a chart reads best.
@@ -134,4 +134,4 @@ chart::Chart SeasonChart::chart(const std::string& title, const std::string& lab
   return c;
 }
 
-}  // namespace milvane::cli
+}  // namespace milvane::tool_charts

@@ -16,7 +16,7 @@
 #include "chart/chart.h"
 #include "tools/converters.h"
 
-namespace milvane::cli {
+namespace milvane::tool_charts {
 
 // The gear chart's options, each the converters' box it fills: the tire and
 // the final drive by their own columns, the gear ratio once for each gear,
@@ -73,4 +73,4 @@ chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table,
 // "1st", "2nd", "3rd", "4th", ...
 std::string gearName(std::size_t gear);
 
-}  // namespace milvane::cli
+}  // namespace milvane::tool_charts
