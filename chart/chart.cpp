@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -164,7 +162,7 @@ void paintXTickText(QPainter& painter, const Layout& layout, const Fonts& fonts,
   const double tickHeight = fonts.tick.metrics.height();
   if (layout.xSlanted) {
     painter.save();
-    painter.translate(x, layout.xTextTop + tickHeight * 0.35);
+    painter.translate(x, layout.xTextTop + tickHeight * kSlantDrop);
     painter.rotate(-45);
     painter.drawText(QRectF(-2000, -tickHeight / 2, 2000, tickHeight), Qt::AlignRight | Qt::AlignVCenter, text);
     painter.restore();

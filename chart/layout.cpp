@@ -47,7 +47,10 @@ std::vector<int> ranksOf(const Chart& chart) {
 
 namespace {
 
-std::optional<Point> lastOf(const Line& line) {
+// Where a line's label goes: its last point; nothing for a line without a
+// label or without a point.
+std::optional<Point> labelledEndOf(const Line& line) {
+  if (line.label.empty()) return std::nullopt;
   for (auto p = line.points.rbegin(); p != line.points.rend(); ++p)
     if (present(*p)) return **p;
   return std::nullopt;
@@ -183,7 +186,7 @@ void placeTitle(const Chart& chart, const Fonts& fonts, Layout& out) {
     const QRectF room(kPad, kPad, chart.width - 2 * kPad, chart.height);
     const QRectF used =
         fonts.title.metrics.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, qs(chart.title));
-    out.title = QRectF(kPad, kPad, chart.width - 2 * kPad, used.height());
+    out.title = QRectF(kPad, kPad, room.width(), used.height());
     plot.top = out.title.bottom() + 12;
   }
   bool markOnTop = false;
@@ -216,7 +219,7 @@ void placeRight(const Chart& chart, const Fonts& fonts, const std::vector<QStrin
   double endWidth = 0;
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
     const Line& line = chart.lines[i];
-    if (!line.label.empty() && !line.light && lastOf(line))
+    if (!line.light && labelledEndOf(line))
       endWidth = std::max(endWidth, labelWidthOf(fonts, endTexts[i]) + kMarginGap);
   }
   const double halfLast =
@@ -236,16 +239,17 @@ void fitXTickTexts(const Chart& chart, const Fonts& fonts, Layout& out) {
   out.xTextHeight = tickHeight;
   const double spacing = std::max(1.0, (plot.right - plot.left) / (plot.x.max - plot.x.min) *
                                             (plot.x.ticks.size() > 1 ? plot.x.ticks[1] - plot.x.ticks[0] : 1));
-  if (!chart.xLabels.empty() && xTextWidth + 8 > spacing) {
-    constexpr double kSlant = 0.70710678;
+  const double levelWidth = xTextWidth + 8;  // a level text with room either side
+  if (!chart.xLabels.empty() && levelWidth > spacing) {
+    constexpr double kSlant = 0.70710678;  // the cosine of the texts' 45 degrees
     out.xSlanted = true;
     out.xEvery = static_cast<int>(std::ceil((tickHeight / kSlant + 2) / spacing));
-    out.xTextHeight = (xTextWidth + tickHeight / 2) * kSlant + tickHeight * 0.35 + 2;
+    out.xTextHeight = (xTextWidth + tickHeight / 2) * kSlant + tickHeight * kSlantDrop + 2;
     const double firstWidth = metrics.horizontalAdvance(out.xTexts.front());
     const double reach = (firstWidth + tickHeight / 2) * kSlant - spacing / 2;
     plot.left = std::max(plot.left, kPad + reach);
   } else {
-    out.xEvery = static_cast<int>(std::ceil((xTextWidth + 8) / spacing));
+    out.xEvery = static_cast<int>(std::ceil(levelWidth / spacing));
   }
 }
 
@@ -330,7 +334,7 @@ void placeUnderPlot(const Chart& chart, const Fonts& fonts, const std::vector<st
   Plot& plot = out.plot;
   plot.bottom = std::max(foot - underPlot, plot.top + 40);
   out.xTextTop = plot.bottom + kTick + kXTickGap;
-  const double xTitleTop = out.xTextTop + out.xTextHeight + 4;
+  const double xTitleTop = out.xTextTop + out.xTextHeight + kXTitleGap;
   if (!chart.xTitle.empty())
     out.xTitle = QRectF(plot.left, xTitleTop, plot.right - plot.left, fonts.axisTitle.metrics.height());
   const double legendTop = xTitleTop + xTitleHeightOf(chart, fonts) + 2;
@@ -429,11 +433,10 @@ std::vector<std::size_t> stackEndLabels(const Chart& chart, const Fonts& fonts, 
   if (chart.xLabels.empty()) return stacked;
   double lastX = -std::numeric_limits<double>::infinity();
   for (const Line& line : chart.lines)
-    if (!line.label.empty() && lastOf(line)) lastX = std::max(lastX, lastOf(line)->x);
+    if (const std::optional<Point> end = labelledEndOf(line)) lastX = std::max(lastX, end->x);
   for (std::size_t i = 0; i < chart.lines.size(); ++i)
-    if (!chart.lines[i].label.empty() && lastOf(chart.lines[i]) && lastOf(chart.lines[i])->x == lastX)
-      stacked.push_back(i);
-  auto endY = [&](std::size_t i) { return plot.py(lastOf(chart.lines[i])->y); };
+    if (const std::optional<Point> end = labelledEndOf(chart.lines[i]); end && end->x == lastX) stacked.push_back(i);
+  auto endY = [&](std::size_t i) { return plot.py(labelledEndOf(chart.lines[i])->y); };
   std::stable_sort(stacked.begin(), stacked.end(), [&](std::size_t a, std::size_t b) { return endY(a) < endY(b); });
   // Each as near its end as the ones above and below it allow.
   const double h = labelHeightOf(fonts);
@@ -446,7 +449,7 @@ std::vector<std::size_t> stackEndLabels(const Chart& chart, const Fonts& fonts, 
     const Line& line = chart.lines[stacked[k]];
     const QString& text = endTexts[stacked[k]];
     const QRectF rect(plot.right + kMarginGap, tops[k], labelWidthOf(fonts, text), h);
-    labels.addWithLeader(rect, QPointF(plot.px(lastOf(line)->x), endY(stacked[k])), text);
+    labels.addWithLeader(rect, QPointF(plot.px(labelledEndOf(line)->x), endY(stacked[k])), text);
   }
   return stacked;
 }
@@ -475,8 +478,8 @@ void placeEndLabels(const Chart& chart, const Fonts& fonts, const std::vector<QS
   const QRectF bounds(plot.left + 1, plot.top + 1, chart.width - kPad - plot.left - 1, plot.bottom - plot.top - 2);
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
     const Line& line = chart.lines[i];
-    const std::optional<Point> end = lastOf(line);
-    if (line.label.empty() || !end || std::find(stacked.begin(), stacked.end(), i) != stacked.end()) continue;
+    const std::optional<Point> end = labelledEndOf(line);
+    if (!end || std::find(stacked.begin(), stacked.end(), i) != stacked.end()) continue;
     const QString& text = endTexts[i];
     const double w = labelWidthOf(fonts, text), h = labelHeightOf(fonts);
     const double x = plot.px(end->x), y = plot.py(end->y);
@@ -512,11 +515,10 @@ void placeMarkLabels(const Chart& chart, const Fonts& fonts, const Layout& layou
     const double w = labelWidthOf(fonts, text), h = labelHeightOf(fonts);
     const double y = plot.py(m.y);
     const double leftmost = plot.left + 4, rightmost = plot.right - 4 - w;
-    std::vector<QRectF> candidates = {{rightmost, y - 3 - h, w, h},
-                                      {leftmost, y - 3 - h, w, h},
-                                      {rightmost, y + 3, w, h},
-                                      {leftmost, y + 3, w, h}};
-    for (double top : {y - 3 - h, y + 3})
+    const double above = y - 3 - h, below = y + 3;
+    std::vector<QRectF> candidates = {
+        {rightmost, above, w, h}, {leftmost, above, w, h}, {rightmost, below, w, h}, {leftmost, below, w, h}};
+    for (double top : {above, below})
       for (double x = rightmost - w / 2; x > leftmost; x -= w / 2) candidates.emplace_back(x, top, w, h);
     labels.placed.push_back({place(candidates, bounds, labels.obstacles, labels.placed), text, {}});
   }
@@ -549,7 +551,7 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   // The plot's foot: from the chart's up, the notes, then what hangs under
   // the plot.
   const std::vector<std::vector<Key>> keyRows = legendRows(chart, fonts, out.plot.left);
-  const double underPlot = kTick + kXTickGap + out.xTextHeight + 4 + xTitleHeightOf(chart, fonts) +
+  const double underPlot = kTick + kXTickGap + out.xTextHeight + kXTitleGap + xTitleHeightOf(chart, fonts) +
                            legendHeightOf(fonts, keyRows);
   const double foot = placeNotes(chart, fonts, underPlot, out);
   placeUnderPlot(chart, fonts, keyRows, foot, underPlot, out);

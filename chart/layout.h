@@ -11,7 +11,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +25,10 @@ inline constexpr double kPad = 12;           // around the whole chart
 inline constexpr double kTick = 5;           // tick marks, outside the plot
 inline constexpr double kXTickGap = 3;       // from an x tick mark down to its text
 inline constexpr double kYTickGap = 4;       // from a y tick's text to its mark
+inline constexpr double kXTitleGap = 4;      // from the x tick texts down to the x title
+// A slanted x tick text turns about its tick, this many of its heights under
+// the top of the texts.
+inline constexpr double kSlantDrop = 0.35;
 inline constexpr double kSample = 40;        // a legend's line sample
 inline constexpr double kSampleGap = 6;      // from a legend's sample to its text
 inline constexpr double kMarker = 4;         // a marker's half width
