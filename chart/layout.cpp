@@ -548,8 +548,8 @@ Layout layOut(const Chart& chart, const Fonts& fonts) {
   placeRight(chart, fonts, endTexts, out);
   fitXTickTexts(chart, fonts, out);
 
-  // The plot's foot: from the chart's up, the notes, then what hangs under
-  // the plot.
+  // The plot's foot: the notes are listed up from the chart's foot, and
+  // over them hang the x tick texts, the x title and the legend.
   const std::vector<std::vector<Key>> keyRows = legendRows(chart, fonts, out.plot.left);
   const double underPlot = kTick + kXTickGap + out.xTextHeight + kXTitleGap + xTitleHeightOf(chart, fonts) +
                            legendHeightOf(fonts, keyRows);
