@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/layout.h"
 #include "tests/chart/svg_reader.h"
 
 namespace milvane::chart {
@@ -188,6 +191,37 @@ TEST(ChartPng, RequestedSizeAndNotBlank) {
   EXPECT_GT(dark, 3000);
   EXPECT_GT(darkInTitle, 200) << "the title's text";  // glyphs, not an empty font
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// A 320 x 240 picture keeps its labels within a pixel of its edges: from
+// (1, 1) to (319, 239). Each row is a label 60 x 16 somewhere, with a leader
+// from (100, 100) to its left edge, and where it must end up.
+TEST(ChartLayout, LabelsKeptInThePicture) {
+  struct Case {
+    const char* name;
+    QRectF label;
+    QRectF kept;
+  };
+  const Case cases[] = {
+      {"fits, left alone", {200, 100, 60, 16}, {200, 100, 60, 16}},
+      {"touches the edges, left alone", {1, 1, 60, 16}, {1, 1, 60, 16}},
+      {"past the right edge", {290, 100, 60, 16}, {259, 100, 60, 16}},
+      {"above the top", {200, -10, 60, 16}, {200, 1, 60, 16}},
+      {"past the top right corner", {300, -30, 60, 16}, {259, 1, 60, 16}},
+      {"past the left edge", {-20, 100, 60, 16}, {1, 100, 60, 16}},
+      {"below the foot", {200, 235, 60, 16}, {200, 223, 60, 16}},
+      {"wider than the picture, cut at its left", {150, 100, 400, 16}, {1, 100, 318, 16}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Placed> labels = {{c.label, "label", QLineF(100, 100, c.label.left() - 1, c.label.center().y())},
+                                  {c.label, "guide's label", QLineF()}};
+    keepInPicture(labels, 320, 240);
+    for (const Placed& label : labels) EXPECT_EQ(label.rect, c.kept) << c.name << ", " << label.text.toStdString();
+    // A leader still runs from the line's end to its label; a label beside
+    // its line gets none.
+    EXPECT_EQ(labels[0].leader, QLineF(100, 100, c.kept.left() - 1, c.kept.center().y())) << c.name;
+    EXPECT_TRUE(labels[1].leader.isNull()) << c.name;
+  }
 }
 
 TEST(ChartFile, FormatByExtension) {
