@@ -28,13 +28,13 @@ const WorkedRun kFront3000{"3000", "200", "13.0", "2.0", "105", "75", "29.92", {
 const WorkedRun kFront3000At13s4{"3000", "200", "13.4", "2.0", "101.4", "75", "29.92", {"271", "270", "270", "11.11111"}};
 const WorkedRun kFront2400Air{"2400", "180", "14.5", "2.2", "92", "85", "29.1", {"197", "174", "186", "12.90323"}};
 
-class DynoStress : public QtStress {
+class DynoStress : public QtProgram {
  protected:
   void SetUp() override {
-    QtStress::SetUp();
-    press("frmchoice", "btndyno");
+    QtProgram::SetUp();
+    click("frmchoice", "btndyno");
   }
-  QLineEdit* dynoBox(const char* name) const { return box("frmdyno", name); }
+  QLineEdit* dynoBox(const char* name) const { return find<QLineEdit>("frmdyno", name); }
   void enter(const WorkedRun& r) const {
     dynoBox("txtcarwt")->setText(r.car);
     dynoBox("txtpasswt")->setText(r.passenger);
@@ -45,7 +45,7 @@ class DynoStress : public QtStress {
     dynoBox("txtbar")->setText(r.pressure);
     window("frmdyno")->findChild<QRadioButton*>("optfwd")->setChecked(true);
   }
-  void runDyno() const { press("frmdyno", "cmdrun"); }
+  void runDyno() { click("frmdyno", "cmdrun"); }
   QStringList results() const {
     return {dynoBox("txtethp")->text(), dynoBox("txtmphhp")->text(), dynoBox("txtavghp")->text(),
             dynoBox("txtwtpwr")->text()};
@@ -95,7 +95,7 @@ TEST_F(DynoStress, NestedThreeDeepEndsWithTheOutermostResults) {
   // 1..5 of the outer run, 1..7 of the middle one, the whole inner run, the
   // rest of the middle run, the rest of the outer run.
   EXPECT_EQ(counted, counting(1, 5) + counting(1, 7) + counting(1, 186) + counting(8, 270) + counting(6, 298));
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 enum class Closing { FileClose, CloseBox, Exit };
@@ -190,12 +190,9 @@ TEST_P(DynoInterrupted, ClosingAtARandomStepIsSafe) {
   settle();
 
   ASSERT_TRUE(closed);
-  QStringList shown;
-  for (const Box& b : boxes) {
-    shown << b.text;
-    EXPECT_NE(b.icon, QMessageBox::Critical) << b.text.toStdString();
-  }
-  EXPECT_EQ(shown, expected);
+  for (qsizetype i = 0; i < messages.size(); ++i)
+    EXPECT_NE(icons[i], QMessageBox::Critical) << messages[i].toStdString();
+  EXPECT_EQ(messages, expected);
   if (closing == Closing::Exit) {
     EXPECT_TRUE(tk.ended());
     EXPECT_EQ(window("frmchoice"), nullptr);
@@ -205,7 +202,7 @@ TEST_P(DynoInterrupted, ClosingAtARandomStepIsSafe) {
   ASSERT_EQ(window("frmdyno"), nullptr);
   ASSERT_NE(window("frmchoice"), nullptr);
   EXPECT_TRUE(window("frmchoice")->isVisible());
-  press("frmchoice", "btndyno");
+  click("frmchoice", "btndyno");
   EXPECT_EQ(results(), QStringList({"", "", "", ""}));
   EXPECT_EQ(dynoBox("txt60ft")->text(), "2.2");
   enter(kFront3000);
