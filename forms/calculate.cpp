@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/placement.h"
@@ -40,7 +41,8 @@ void setStartTexts(const tools::Tool& tool, toolkit::Toolkit& toolkit, toolkit::
 }
 
 toolkit::Form calculatorForm(const tools::Tool& tool, const toolkit::WindowDef& window,
-                             std::string_view calculateButton) {
+                             std::string_view calculateButton,
+                             std::map<std::string, toolkit::Handler, std::less<>> otherClicks) {
   // The start texts come after the placement rule, whichever way it went.
   auto load = [&tool](toolkit::Toolkit& tk, toolkit::Window& w) {
     shell::placeWindow(tk, w);
@@ -49,7 +51,8 @@ toolkit::Form calculatorForm(const tools::Tool& tool, const toolkit::WindowDef& 
   auto calculate = [&tool](toolkit::Toolkit& tk, toolkit::Window& w) {
     writeOutcome(tk, w, calculateFromWindow(tool, tk, w));
   };
-  return shell::toolForm(window, load, {{std::string(calculateButton), calculate}});
+  otherClicks.emplace(calculateButton, calculate);
+  return shell::toolForm(window, load, std::move(otherClicks));
 }
 
 }  // namespace milvane::forms

@@ -5,6 +5,8 @@
 // them in their order and show the message, if any. The calculation rules
 // themselves live in calc/.
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "tools/tool.h"
@@ -27,10 +29,11 @@ void setStartTexts(const tools::Tool& tool, toolkit::Toolkit& toolkit, toolkit::
 
 // The form of a tool window with a plain calculate button: Load runs the
 // placement rule, then puts the start texts in; the button runs the tool's
-// handler on the boxes and writes the outcome; File > Close and Unload as
-// every tool window has them. The tool and the definition must outlive the
-// form.
+// handler on the boxes and writes the outcome; the window's other clicks
+// are given; File > Close and Unload as every tool window has them. The
+// tool and the definition must outlive the form.
 toolkit::Form calculatorForm(const tools::Tool& tool, const toolkit::WindowDef& window,
-                             std::string_view calculateButton);
+                             std::string_view calculateButton,
+                             std::map<std::string, toolkit::Handler, std::less<>> otherClicks = {});
 
 }  // namespace milvane::forms

@@ -52,10 +52,6 @@ const WindowDef kTransWindow{
 // Every box starts empty. The result box is the only box written, and only
 // once everything has been read and computed, so a failure leaves it as it
 // was.
-Form transForm() {
-  Form form = calculatorForm(kTool, kTransWindow, "cmdCalc");
-  form.clicks.merge(gearTableClicks());
-  return form;
-}
+Form transForm() { return calculatorForm(kTool, kTransWindow, "cmdCalc", gearTableClicks()); }
 
 }  // namespace milvane::forms

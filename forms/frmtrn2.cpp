@@ -52,10 +52,6 @@ const WindowDef kTrn2Window{
 // Every box starts empty. The result box is the only box written, and only
 // once everything has been read and computed, so a failure leaves it as it
 // was.
-Form trn2Form() {
-  Form form = calculatorForm(kTool, kTrn2Window, "cmdcalc");
-  form.clicks.merge(gearTableClicks());
-  return form;
-}
+Form trn2Form() { return calculatorForm(kTool, kTrn2Window, "cmdcalc", gearTableClicks()); }
 
 }  // namespace milvane::forms
