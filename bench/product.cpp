@@ -24,24 +24,38 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/project.h"
 #include "bench/probe.h"
 #include "calc/number.h"
+#include "shell/tool_window.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "tools/compression.h"
+#include "tools/converters.h"
+#include "tools/displacement.h"
+#include "tools/dyno.h"
 
 namespace {
 
+using milvane::shell::kMenuWindow;
 using milvane::toolkit::QtToolkit;
+namespace dyno = milvane::tools::dyno;
+namespace rpm_to_mph = milvane::tools::rpm_to_mph;
+namespace mph_to_rpm = milvane::tools::mph_to_rpm;
+namespace displacement = milvane::tools::displacement;
+namespace compression = milvane::tools::compression;
 
 constexpr int kCount = 32767;
 
-QLineEdit* box(QtToolkit& tk, const char* window, const char* name) {
-  return tk.widget(window)->findChild<QLineEdit*>(name);
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QLineEdit* box(QtToolkit& tk, std::string_view window, const milvane::tools::Box& target) {
+  return tk.widget(window)->findChild<QLineEdit*>(qs(target.name));
 }
-void press(QtToolkit& tk, const char* window, const char* button) {
+void press(QtToolkit& tk, std::string_view window, const char* button) {
   tk.widget(window)->findChild<QPushButton*>(button)->click();
 }
 
@@ -49,7 +63,7 @@ void memory(QtToolkit& tk) {
   bench::report("start_kb", bench::statusKb("VmHWM"));
   // The dyno button last, as it hides the menu window.
   for (const char* button : {"btntrans", "Command1", "btndisplace", "btncratio", "btndyno"})
-    press(tk, "frmchoice", button);
+    press(tk, kMenuWindow, button);
   bench::after(bench::kSettleMs, [] {
     bench::report("five_kb", bench::statusKb("VmHWM"));
     std::_Exit(0);
@@ -57,16 +71,16 @@ void memory(QtToolkit& tk) {
 }
 
 void countUp(QtToolkit& tk) {
-  milvane::toolkit::Window* dyno = tk.loadedWindow("frmdyno");
+  milvane::toolkit::Window* window = tk.loadedWindow(dyno::kWindow);
   const milvane::calc::NumberLocale locale = tk.numberLocale();
   const std::int64_t start = bench::nowNs();
   const double cpuStart = bench::cpuSeconds();
   for (int i = 1; i <= kCount; ++i) {
     tk.processEvents();
-    dyno->setText("txtethp", "");
-    dyno->setText("txtmphhp", "");
-    dyno->setText("txtwtpwr", "");
-    dyno->setText("txtavghp", milvane::calc::wholeText(static_cast<milvane::calc::Whole>(i), locale));
+    window->setText(dyno::kEtHp.name, "");
+    window->setText(dyno::kMphHp.name, "");
+    window->setText(dyno::kPowerToWeight.name, "");
+    window->setText(dyno::kAverageHp.name, milvane::calc::wholeText(static_cast<milvane::calc::Whole>(i), locale));
   }
   const double seconds = static_cast<double>(bench::nowNs() - start) / 1e9;
   bench::report("countup_steps_per_s", kCount / seconds);
@@ -77,16 +91,16 @@ void countUp(QtToolkit& tk) {
 void realDyno(QtToolkit& tk) {
   // The largest average the run can reach: estimates 16,383 and 16,384 make
   // the largest sum that stays a whole number.
-  box(tk, "frmdyno", "txtcarwt")->setText("3000");
-  box(tk, "frmdyno", "txtpasswt")->setText("200");
-  box(tk, "frmdyno", "txtet")->setText("3.05");
-  box(tk, "frmdyno", "txtmph")->setText("323.6");
+  box(tk, dyno::kWindow, dyno::kCarWeight)->setText("3000");
+  box(tk, dyno::kWindow, dyno::kPassengerWeight)->setText("200");
+  box(tk, dyno::kWindow, dyno::kEt)->setText("3.05");
+  box(tk, dyno::kWindow, dyno::kMph)->setText("323.6");
   const std::int64_t start = bench::nowNs();
   const double cpuStart = bench::cpuSeconds();
-  press(tk, "frmdyno", "cmdrun");
+  press(tk, dyno::kWindow, "cmdrun");
   const double seconds = static_cast<double>(bench::nowNs() - start) / 1e9;
   const double cpu = bench::cpuSeconds() - cpuStart;
-  const int average = box(tk, "frmdyno", "txtavghp")->text().toInt();
+  const int average = box(tk, dyno::kWindow, dyno::kAverageHp)->text().toInt();
   if (average != 16384) std::fprintf(stderr, "unexpected average %d\n", average);
   bench::report("dyno_average", average);
   bench::report("dyno_steps_per_s", average / seconds);
@@ -96,10 +110,10 @@ void realDyno(QtToolkit& tk) {
 
 struct Calculation {
   const char* key;
-  const char* window;
+  std::string_view window;
   const char* button;
-  std::vector<std::pair<const char*, const char*>> inputs;
-  const char* result;  // the box written last
+  std::vector<std::pair<milvane::tools::Box, const char*>> inputs;
+  milvane::tools::Box result;  // the box written last
   const char* expected;
 };
 
@@ -107,24 +121,31 @@ struct Calculation {
 // step. The dyno row's average is negative, so it has no count-up.
 void calculate(QtToolkit& tk) {
   const Calculation rows[] = {
-      {"calc_rpm_to_mph_us", "frmtrans", "cmdCalc",
-       {{"txtrpm1", "3000"}, {"txttire1", "26"}, {"txtgear1", "1"}, {"txtrp1", "3.73"}}, "txtmph1", "62"},
-      {"calc_mph_to_rpm_us", "frmtrn2", "cmdcalc",
-       {{"txtmph", "60"}, {"txttire", "26"}, {"txtgear", "1"}, {"txtrp", "3.73"}}, "txtrpm", "2892"},
-      {"calc_displacement_us", "frmdisplace", "cmdcalc",
-       {{"txtbore", "100"}, {"txtstroke", "80"}, {"txtcyls", "4"}}, "txtin", "153.3693"},
-      {"calc_compression_us", "frmcr", "cmdcalc",
-       {{"txtbore1", "100"}, {"txtstroke1", "90"}, {"txtccv", "50"}, {"txthgv", "8"}, {"txtdhv", "2"}},
-       "txtcr", "12.78096"},
-      {"calc_dyno_no_countup_us", "frmdyno", "cmdrun",
-       {{"txtcarwt", "50"}, {"txtpasswt", "0"}, {"txtet", "13"}, {"txtmph", "1"}}, "txtmphhp", "0"},
+      {"calc_rpm_to_mph_us", rpm_to_mph::kWindow, "cmdCalc",
+       {{rpm_to_mph::kRpm, "3000"}, {rpm_to_mph::kTire, "26"}, {rpm_to_mph::kGear, "1"},
+        {rpm_to_mph::kFinalDrive, "3.73"}},
+       rpm_to_mph::kMph, "62"},
+      {"calc_mph_to_rpm_us", mph_to_rpm::kWindow, "cmdcalc",
+       {{mph_to_rpm::kMph, "60"}, {mph_to_rpm::kTire, "26"}, {mph_to_rpm::kGear, "1"},
+        {mph_to_rpm::kFinalDrive, "3.73"}},
+       mph_to_rpm::kRpm, "2892"},
+      {"calc_displacement_us", displacement::kWindow, "cmdcalc",
+       {{displacement::kBore, "100"}, {displacement::kStroke, "80"}, {displacement::kCylinders, "4"}},
+       displacement::kCid, "153.3693"},
+      {"calc_compression_us", compression::kWindow, "cmdcalc",
+       {{compression::kBore, "100"}, {compression::kStroke, "90"}, {compression::kChamber, "50"},
+        {compression::kGasket, "8"}, {compression::kDeck, "2"}},
+       compression::kRatio, "12.78096"},
+      {"calc_dyno_no_countup_us", dyno::kWindow, "cmdrun",
+       {{dyno::kCarWeight, "50"}, {dyno::kPassengerWeight, "0"}, {dyno::kEt, "13"}, {dyno::kMph, "1"}},
+       dyno::kMphHp, "0"},
   };
   for (const char* button : {"btntrans", "Command1", "btndisplace", "btncratio", "btndyno"})
-    press(tk, "frmchoice", button);
-  tk.widget("frmdyno")->findChild<QRadioButton*>("optrwd")->setChecked(true);
+    press(tk, kMenuWindow, button);
+  tk.widget(dyno::kWindow)->findChild<QRadioButton*>(qs(dyno::kDrive.otherButton))->setChecked(true);
   tk.processEvents();
   for (const Calculation& c : rows) {
-    for (const auto& [name, text] : c.inputs) box(tk, c.window, name)->setText(text);
+    for (const auto& [input, text] : c.inputs) box(tk, c.window, input)->setText(text);
     auto* button = tk.widget(c.window)->findChild<QPushButton*>(c.button);
     std::vector<double> micros;
     for (int i = 0; i < 1020; ++i) {
@@ -157,7 +178,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/milvane3.svg")));
   QtToolkit toolkit(application);
 
-  bench::FirstPaint firstPaint(QStringLiteral("frmchoice"), [&] {
+  bench::FirstPaint firstPaint(qs(kMenuWindow), [&] {
     if (std::strcmp(mode, "paint") == 0) {
       bench::report("paint_ns", static_cast<double>(bench::nowNs()));
       std::_Exit(0);
@@ -167,7 +188,7 @@ int main(int argc, char** argv) {
     bench::after(bench::kSettleMs, [&] {
       if (std::strcmp(mode, "memory") == 0) return memory(toolkit);
       if (std::strcmp(mode, "calculate") == 0) return calculate(toolkit);
-      press(toolkit, "frmchoice", "btndyno");
+      press(toolkit, kMenuWindow, "btndyno");
       bench::after(bench::kSettleMs, [&] {
         if (std::strcmp(mode, "countup") == 0) return countUp(toolkit);
         realDyno(toolkit);

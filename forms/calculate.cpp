@@ -2,7 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "shell/placement.h"
+#include "shell/tool_window.h"
 
 namespace milvane::forms {
 
@@ -34,6 +38,21 @@ void setStartTexts(const tools::Tool& tool, toolkit::Toolkit& toolkit, toolkit::
   const calc::NumberLocale locale = toolkit.numberLocale();
   for (const tools::Box& box : tool.inputs)
     if (const std::optional<std::string> text = tools::Tool::startText(box, locale)) window.setText(box.name, *text);
+}
+
+toolkit::Form calculatorForm(const tools::Tool& tool, const toolkit::WindowDef& window,
+                             std::string_view calculateButton,
+                             std::map<std::string, toolkit::Handler, std::less<>> otherClicks) {
+  // The start texts come after the placement rule, whichever way it went.
+  auto load = [&tool](toolkit::Toolkit& tk, toolkit::Window& w) {
+    shell::placeWindow(tk, w);
+    setStartTexts(tool, tk, w);
+  };
+  auto calculate = [&tool](toolkit::Toolkit& tk, toolkit::Window& w) {
+    writeOutcome(tk, w, calculateFromWindow(tool, tk, w));
+  };
+  otherClicks.emplace(calculateButton, calculate);
+  return shell::toolForm(window, load, std::move(otherClicks));
 }
 
 }  // namespace milvane::forms

@@ -5,6 +5,10 @@
 // them in their order and show the message, if any. The calculation rules
 // themselves live in calc/.
 
+#include <map>
+#include <string>
+#include <string_view>
+
 #include "tools/tool.h"
 #include "toolkit/toolkit.h"
 
@@ -22,5 +26,14 @@ void writeOutcome(toolkit::Toolkit& toolkit, toolkit::Window& window, const tool
 // Puts the start text of each input box that has one into the window, in
 // the user's notation (the Load handlers' defaults).
 void setStartTexts(const tools::Tool& tool, toolkit::Toolkit& toolkit, toolkit::Window& window);
+
+// The form of a tool window with a plain calculate button: Load runs the
+// placement rule, then puts the start texts in; the button runs the tool's
+// handler on the boxes and writes the outcome; the window's other clicks
+// are given; File > Close and Unload as every tool window has them. The
+// tool and the definition must outlive the form.
+toolkit::Form calculatorForm(const tools::Tool& tool, const toolkit::WindowDef& window,
+                             std::string_view calculateButton,
+                             std::map<std::string, toolkit::Handler, std::less<>> otherClicks = {});
 
 }  // namespace milvane::forms

@@ -4,9 +4,8 @@
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "tools/compression.h"
-#include "shell/placement.h"
 #include "shell/tool_window.h"
+#include "tools/compression.h"
 
 namespace milvane::forms {
 namespace {
@@ -45,15 +44,8 @@ constexpr ControlDef kControls[] = {
     label("Label1", " : 1", {5160, 4680, 735, 615}).withFont(24, FontStyle::Bold),
 };
 
-constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
-
 constexpr std::string_view kFocusOrder[] = {kBore.name, kStroke.name, kChamber.name, kGasket.name, kDeck.name,
                                             "cmdcalc",  kRatio.name,  kUnits.name,   kUnits.otherButton};
-
-void frmcr_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
-
-// One result, written last: every failure leaves txtcr as it was.
-void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kTool, tk, w)); }
 
 }  // namespace
 
@@ -64,13 +56,12 @@ const WindowDef kCrWindow{
     .font = {9.6f},
     .background = kToolkitColour,
     .controls = kControls,
-    .menus = kMenus,
+    .menus = shell::kToolMenus,
     .focusOrder = kFocusOrder,
 };
 
-Form crForm() {
-  return shell::toolForm(kCrWindow, frmcr_Load,
-                         {{"cmdcalc", cmdcalc_Click}});
-}
+// Every box starts empty. One result, written last: every failure leaves
+// txtcr as it was.
+Form crForm() { return calculatorForm(kTool, kCrWindow, "cmdcalc"); }
 
 }  // namespace milvane::forms

@@ -4,9 +4,8 @@
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
-#include "tools/displacement.h"
-#include "shell/placement.h"
 #include "shell/tool_window.h"
+#include "tools/displacement.h"
 
 namespace milvane::forms {
 namespace {
@@ -47,21 +46,8 @@ constexpr ControlDef kControls[] = {
     resultBox(kCid, {4080, 4560, 2175, 555}, kResultText),
 };
 
-constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
-
 constexpr std::string_view kFocusOrder[] = {kBore.name,  kStroke.name,       kCylinders.name, "cmdcalc",
                                             kUnits.name, kUnits.otherButton, kCc.name,        kCid.name};
-
-void frmdisplace_Load(Toolkit& tk, Window& w) {
-  shell::placeWindow(tk, w);
-  // Set after the placement rule, whichever way it went.
-  setStartTexts(kTool, tk, w);
-}
-
-// The first result is written before the second is derived from it, so a
-// second result that overflows leaves the first on screen: millimetres write
-// txtcc then txtin, inches txtin then txtcc.
-void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kTool, tk, w)); }
 
 }  // namespace
 
@@ -73,14 +59,13 @@ const WindowDef kDisplaceWindow{
     .background = 0xC0C0C0,
     .foreground = 0x000000,
     .controls = kControls,
-    .menus = kMenus,
+    .menus = shell::kToolMenus,
     .focusOrder = kFocusOrder,
 };
 
-Form displaceForm() {
-  return shell::toolForm(
-      kDisplaceWindow, frmdisplace_Load,
-      {{"cmdcalc", cmdcalc_Click}});
-}
+// The number of cylinders starts at 4. A second result that overflows
+// leaves the first on screen: millimetres write txtcc then txtin, inches
+// txtin then txtcc.
+Form displaceForm() { return calculatorForm(kTool, kDisplaceWindow, "cmdcalc"); }
 
 }  // namespace milvane::forms

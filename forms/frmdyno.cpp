@@ -56,8 +56,6 @@ constexpr ControlDef kControls[] = {
     pushButton("cmdrun", "Run Dyno", {240, 4440, 1815, 1095}),
 };
 
-constexpr MenuDef kMenus[] = {shell::kFileMenu, shell::kCloseItem};
-
 constexpr std::string_view kFocusOrder[] = {
     kCarWeight.name, kPassengerWeight.name, kEt.name,           kSixtyFoot.name,   kMph.name,
     "cmdrun",        kDrive.name,           kDrive.otherButton, kEtHp.name,        kMphHp.name,
@@ -104,7 +102,7 @@ const WindowDef kDynoWindow{
     .font = {9.6f},
     .background = 0xC0C0C0,
     .controls = kControls,
-    .menus = kMenus,
+    .menus = shell::kToolMenus,
     .focusOrder = kFocusOrder,
 };
 

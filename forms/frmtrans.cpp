@@ -1,14 +1,11 @@
 #include "forms/frmtrans.h"
 
 #include <string_view>
-#include <utility>
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
 #include "tools/converters.h"
-#include "shell/placement.h"
-#include "shell/tool_window.h"
 
 namespace milvane::forms {
 namespace {
@@ -31,21 +28,13 @@ constexpr ControlDef kControls[] = {
     inputBox(kFinalDrive, {4560, 3000, 1455, 360}).withFont(9.6f),
     pushButton("cmdCalc", "Calculate", {600, 4200, 1935, 855})
         .withFont(9.6f)
-        .describedAs("Road speed from engine speed"),
+        .describedAs(kSummary),
     labelFor("Label6", kMph, {3240, 4560, 855, 495}).withFont(9.6f),
     resultBox(kMph, {4320, 4320, 1935, 615}, kResultFore).withFont(18),
 };
 
 constexpr std::string_view kFocusOrder[] = {kRpm.name,        kTire.name, kGear.name,
                                             kFinalDrive.name, "cmdCalc",  kMph.name};
-
-// Every box starts empty: Load only places the window.
-void frmtrans_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
-
-// Road speed from engine speed. The result box is the only box written, and
-// only once everything has been read and computed, so a failure leaves it
-// as it was.
-void cmdCalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kTool, tk, w)); }
 
 }  // namespace
 
@@ -60,10 +49,9 @@ const WindowDef kTransWindow{
     .focusOrder = kFocusOrder,
 };
 
-Form transForm() {
-  auto clicks = gearTableClicks();
-  clicks.emplace("cmdCalc", cmdCalc_Click);
-  return shell::toolForm(kTransWindow, frmtrans_Load, std::move(clicks));
-}
+// Every box starts empty. The result box is the only box written, and only
+// once everything has been read and computed, so a failure leaves it as it
+// was.
+Form transForm() { return calculatorForm(kTool, kTransWindow, "cmdCalc", gearTableClicks()); }
 
 }  // namespace milvane::forms

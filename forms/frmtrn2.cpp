@@ -1,14 +1,11 @@
 #include "forms/frmtrn2.h"
 
 #include <string_view>
-#include <utility>
 
 #include "forms/boxes.h"
 #include "forms/calculate.h"
 #include "forms/gear_tables.h"
 #include "tools/converters.h"
-#include "shell/placement.h"
-#include "shell/tool_window.h"
 
 namespace milvane::forms {
 namespace {
@@ -31,21 +28,13 @@ constexpr ControlDef kControls[] = {
     inputBox(kFinalDrive, {4560, 3000, 1452, 372}).withFont(9.6f),
     pushButton("cmdcalc", "Calculate", {600, 4200, 1812, 852})
         .withFont(9.6f)
-        .describedAs("Engine speed from road speed"),
+        .describedAs(kSummary),
     labelFor("Label5", kRpm, {3240, 4440, 492, 372}).withFont(9.6f),
     resultBox(kRpm, {4200, 4320, 2052, 612}, kResultFore).withFont(18),
 };
 
 constexpr std::string_view kFocusOrder[] = {kMph.name,         kTire.name, kGear.name,
                                             kFinalDrive.name, "cmdcalc",  kRpm.name};
-
-// Every box starts empty: Load only places the window.
-void frmtrn2_Load(Toolkit& tk, Window& w) { shell::placeWindow(tk, w); }
-
-// Engine speed from road speed. The result box is the only box written, and
-// only once everything has been read and computed, so a failure leaves it
-// as it was.
-void cmdcalc_Click(Toolkit& tk, Window& w) { writeOutcome(tk, w, calculateFromWindow(kTool, tk, w)); }
 
 }  // namespace
 
@@ -60,10 +49,9 @@ const WindowDef kTrn2Window{
     .focusOrder = kFocusOrder,
 };
 
-Form trn2Form() {
-  auto clicks = gearTableClicks();
-  clicks.emplace("cmdcalc", cmdcalc_Click);
-  return shell::toolForm(kTrn2Window, frmtrn2_Load, std::move(clicks));
-}
+// Every box starts empty. The result box is the only box written, and only
+// once everything has been read and computed, so a failure leaves it as it
+// was.
+Form trn2Form() { return calculatorForm(kTool, kTrn2Window, "cmdcalc", gearTableClicks()); }
 
 }  // namespace milvane::forms

@@ -20,34 +20,67 @@
 #include <QThread>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/project.h"
-#include "toolkit/qt/qt_toolkit.h"
 #include "screenshooter/dark_palette.h"
+#include "shell/tool_window.h"
+#include "toolkit/qt/qt_toolkit.h"
+#include "tools/compression.h"
+#include "tools/converters.h"
+#include "tools/displacement.h"
+#include "tools/dyno.h"
 
 namespace {
 
+namespace dyno = milvane::tools::dyno;
+namespace rpm_to_mph = milvane::tools::rpm_to_mph;
+namespace mph_to_rpm = milvane::tools::mph_to_rpm;
+namespace displacement = milvane::tools::displacement;
+namespace compression = milvane::tools::compression;
+using milvane::shell::kMenuWindow;
+
 struct Shot {
-  const char* window;
-  std::vector<std::pair<const char*, const char*>> texts;  // box, text typed
-  const char* option;                                     // option chosen, or nullptr
-  const char* button;                                     // pressed afterwards, or nullptr
+  std::string_view window;
+  std::vector<std::pair<milvane::tools::Box, const char*>> texts;  // box, text typed
+  std::string_view option;                                         // option chosen, or none
+  std::string_view button;                                         // pressed afterwards, or none
 };
 
 const std::vector<Shot> kShots = {
-    {"frmchoice", {}, nullptr, nullptr},
-    {"frmdyno",
-     {{"txtcarwt", "3000"}, {"txtpasswt", "200"}, {"txtet", "13.0"}, {"txt60ft", "2.0"}, {"txtmph", "105"}},
-     nullptr, "cmdrun"},
-    {"frmtrans", {{"txtrpm1", "5465"}, {"txttire1", "26.6"}, {"txtgear1", "0.67"}, {"txtrp1", "3.32"}}, nullptr,
+    {kMenuWindow, {}, {}, {}},
+    {dyno::kWindow,
+     {{dyno::kCarWeight, "3000"},
+      {dyno::kPassengerWeight, "200"},
+      {dyno::kEt, "13.0"},
+      {dyno::kSixtyFoot, "2.0"},
+      {dyno::kMph, "105"}},
+     {},
+     "cmdrun"},
+    {rpm_to_mph::kWindow,
+     {{rpm_to_mph::kRpm, "5465"}, {rpm_to_mph::kTire, "26.6"}, {rpm_to_mph::kGear, "0.67"},
+      {rpm_to_mph::kFinalDrive, "3.32"}},
+     {},
      "cmdCalc"},
-    {"frmtrn2", {{"txtmph", "60"}, {"txttire", "26"}, {"txtgear", "1"}, {"txtrp", "3.73"}}, nullptr, "cmdcalc"},
-    {"frmdisplace", {{"txtbore", "4"}, {"txtstroke", "3"}, {"txtcyls", "8"}}, "optin", "cmdcalc"},
-    {"frmcr", {{"txtbore1", "100"}, {"txtstroke1", "90"}, {"txtccv", "50"}, {"txthgv", "8"}, {"txtdhv", "2"}}, nullptr,
+    {mph_to_rpm::kWindow,
+     {{mph_to_rpm::kMph, "60"}, {mph_to_rpm::kTire, "26"}, {mph_to_rpm::kGear, "1"},
+      {mph_to_rpm::kFinalDrive, "3.73"}},
+     {},
+     "cmdcalc"},
+    {displacement::kWindow,
+     {{displacement::kBore, "4"}, {displacement::kStroke, "3"}, {displacement::kCylinders, "8"}},
+     displacement::kUnits.otherButton,
+     "cmdcalc"},
+    {compression::kWindow,
+     {{compression::kBore, "100"}, {compression::kStroke, "90"}, {compression::kChamber, "50"},
+      {compression::kGasket, "8"}, {compression::kDeck, "2"}},
+     {},
      "cmdcalc"},
 };
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Lets the window manager frame and draw the window: until its frame is
 // known and stays put, at most two seconds.
@@ -100,19 +133,19 @@ int main(int argc, char** argv) {
     toolkit.show(shot.window);
     QMainWindow* window = toolkit.widget(shot.window);
     for (const auto& [box, text] : shot.texts)
-      window->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
-    if (shot.option) window->findChild<QRadioButton*>(QString::fromLatin1(shot.option))->setChecked(true);
-    if (shot.button) window->findChild<QPushButton*>(QString::fromLatin1(shot.button))->click();
+      window->findChild<QLineEdit*>(qs(box.name))->setText(QString::fromLatin1(text));
+    if (!shot.option.empty()) window->findChild<QRadioButton*>(qs(shot.option))->setChecked(true);
+    if (!shot.button.empty()) window->findChild<QPushButton*>(qs(shot.button))->click();
     window->raise();
     window->activateWindow();
     settle(window);
-    const QString file = folder.filePath(QString::fromLatin1(shot.window) + QStringLiteral(".png"));
+    const QString file = folder.filePath(qs(shot.window) + QStringLiteral(".png"));
     if (!picture(window).save(file)) {
       std::fprintf(stderr, "could not write %s\n", qPrintable(file));
       ++failures;
     }
     // One window at a time, so that none covers the next one's picture.
-    if (std::strcmp(shot.window, "frmchoice") != 0) toolkit.unload(*toolkit.loadedWindow(shot.window));
+    if (shot.window != kMenuWindow) toolkit.unload(*toolkit.loadedWindow(shot.window));
   }
   toolkit.end();
   return failures == 0 ? 0 : 1;

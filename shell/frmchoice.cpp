@@ -44,19 +44,22 @@ constexpr MenuDef kMenus[] = {
 constexpr std::string_view kFocusOrder[] = {"btndyno", "btntrans", "Command1", "btndisplace",
                                             "btncratio"};
 
-void btndyno_Click(Toolkit& tk, Window& menu) {
-  openTool(tk, "frmdyno");
-  if (menu.loaded()) tk.hide(menu);
-}
-
 Handler opens(std::string_view tool) {
   return [tool](Toolkit& tk, Window&) { openTool(tk, tool); };
+}
+
+// The dyno's button also hides the menu window.
+Handler opensDyno(std::string_view dyno) {
+  return [dyno](Toolkit& tk, Window& menu) {
+    openTool(tk, dyno);
+    if (menu.loaded()) tk.hide(menu);
+  };
 }
 
 }  // namespace
 
 const WindowDef kChoiceWindow{
-    .name = "frmchoice",
+    .name = kMenuWindow,
     .caption = "KV Menu",
     .design = {1080, 1968, 8700, 5472},
     .font = {},
@@ -65,13 +68,13 @@ const WindowDef kChoiceWindow{
     .focusOrder = kFocusOrder,
 };
 
-Form choiceForm() {
+Form choiceForm(const ToolWindows& windows) {
   Form form{&kChoiceWindow, [](Toolkit& tk, Window& w) { placeWindow(tk, w); }, {}, {}};
-  const Handler dyno = btndyno_Click;
-  const Handler trans = opens("frmtrans");
-  const Handler trn2 = opens("frmtrn2");
-  const Handler displace = opens("frmdisplace");
-  const Handler cratio = opens("frmcr");
+  const Handler dyno = opensDyno(windows.dyno);
+  const Handler trans = opens(windows.rpmToMph);
+  const Handler trn2 = opens(windows.mphToRpm);
+  const Handler displace = opens(windows.displacement);
+  const Handler cratio = opens(windows.compression);
   form.clicks = {
       {"btndyno", dyno},         {"btntrans", trans},        {"Command1", trn2},
       {"btndisplace", displace}, {"btncratio", cratio},

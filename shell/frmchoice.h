@@ -14,7 +14,18 @@ inline constexpr std::string_view kAboutText =
 
 extern const toolkit::WindowDef kChoiceWindow;
 
+// The tool windows the menu window opens, by name.
+struct ToolWindows {
+  std::string_view dyno;
+  std::string_view rpmToMph;
+  std::string_view mphToRpm;
+  std::string_view displacement;
+  std::string_view compression;
+};
+
 // The menu window's form: Load runs the placement rule; no Unload handler.
-toolkit::Form choiceForm();
+// Its buttons and Tools items open the windows named; the names must
+// outlive the form.
+toolkit::Form choiceForm(const ToolWindows& windows);
 
 }  // namespace milvane::shell

@@ -16,6 +16,8 @@ inline constexpr std::string_view kMenuWindow = "frmchoice";
 // The File menu of a tool window; it holds one item, Close.
 inline constexpr toolkit::MenuDef kFileMenu{"mnuFile", "&File"};
 inline constexpr toolkit::MenuDef kCloseItem{"mnuClose", "&Close", "mnuFile"};
+// The menu bar of a tool window with no menu of its own.
+inline constexpr toolkit::MenuDef kToolMenus[] = {kFileMenu, kCloseItem};
 
 // Shows the tool window (loading it, so its Load handler runs, when it is
 // not loaded) and sets it to the normal state.

@@ -12,6 +12,7 @@
 
 #include "app/project.h"
 #include "form_print.h"
+#include "shell/frmchoice.h"
 #include "tools/tool.h"
 
 namespace milvane {
@@ -133,7 +134,7 @@ TEST(ProjectRecord, WindowsInTheirOrder) {
   EXPECT_EQ(names, (std::vector<std::string_view>{"frmchoice", "frmdyno", "frmtrans", "frmdisplace",
                                                   "frmcr", "frmtrn2"}));
   EXPECT_EQ(app::projectRecord().startup, "frmchoice");
-  EXPECT_EQ(app::projectRecord().title, "Milvane v1.04");
+  EXPECT_EQ(app::projectRecord().title, shell::kApplicationTitle);
 }
 
 }  // namespace

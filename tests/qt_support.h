@@ -1,12 +1,15 @@
 #pragma once
 // What the tests of the Qt binding share: texts from definitions as QString,
 // readable names for texts and forms in test output, and the fixture that
-// starts the whole program.
+// starts the whole program, for the Qt tests and the stress tests alike.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QList>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -28,19 +31,32 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace milvane {
 
 // The whole program on the Qt binding, started afresh for each test: every
-// message box is answered at once and its text kept in messages, so an
-// unexpected box fails a test instead of hanging it.
+// message box is answered at once and its text kept in messages, its icon in
+// icons, so an unexpected box fails a test instead of hanging it. A test
+// that sets Qt's default locale has it set back to the system's.
 class QtProgram : public testing::Test {
  protected:
   void SetUp() override {
-    tk.answerMessageBox = [this](QMessageBox& box) { messages << box.text(); };
+    tk.answerMessageBox = [this](QMessageBox& box) {
+      messages << box.text();
+      icons << box.icon();
+    };
     tk.start(app::projectRecord());
   }
   void TearDown() override {
     if (!tk.ended()) tk.end();
+    settle();
+    QLocale::setDefault(QLocale::system());
+  }
+
+  // Runs what is pending, then deletes the widgets of unloaded windows.
+  static void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+
+  // The loaded window's widget, or nullptr.
+  QMainWindow* window(std::string_view name) const { return tk.widget(name); }
 
   template <typename T>
   T* find(std::string_view window, std::string_view name) const {
@@ -69,9 +85,12 @@ class QtProgram : public testing::Test {
   }
   QString text(std::string_view window, std::string_view box) const { return find<QLineEdit>(window, box)->text(); }
   void click(std::string_view window, std::string_view button) { find<QPushButton>(window, button)->click(); }
+  // Chooses a menu item.
+  void choose(std::string_view window, std::string_view item) { find<QAction>(window, item)->trigger(); }
 
   toolkit::QtToolkit tk{*qApp};
   QStringList messages;
+  QList<QMessageBox::Icon> icons;
 };
 
 }  // namespace milvane

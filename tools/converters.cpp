@@ -19,7 +19,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 
 const Tool kTool{{.window = kWindow,
                   .command = "rpm-to-mph",
-                  .summary = "Road speed from engine speed",
+                  .summary = kSummary,
                   .inputs = kInputs,
                   .requiredMessage = "Enter all data, except MPH",
                   .option = std::nullopt,
@@ -40,7 +40,7 @@ void run(Readings& read, Writes& write, Outcome&) {
 
 const Tool kTool{{.window = kWindow,
                   .command = "mph-to-rpm",
-                  .summary = "Engine speed from road speed",
+                  .summary = kSummary,
                   .inputs = kInputs,
                   .requiredMessage = "Enter all data, except RPM",
                   .option = std::nullopt,

@@ -20,6 +20,7 @@ inline constexpr Box kInputs[] = {kRpm, kTire, kGear, kFinalDrive};
 inline constexpr Box kMph{"txtmph1", "mph", "MPH", "Result: road speed in miles per hour", "mph"};
 inline constexpr Box kResults[] = {kMph};
 inline constexpr std::string_view kWindow = "frmtrans";
+inline constexpr std::string_view kSummary = "Road speed from engine speed";
 extern const Tool kTool;
 }  // namespace rpm_to_mph
 
@@ -37,6 +38,7 @@ inline constexpr Box kInputs[] = {kMph, kTire, kGear, kFinalDrive};
 inline constexpr Box kRpm{"txtrpm", "rpm", "RPM", "Result: engine speed in revolutions per minute", "rpm"};
 inline constexpr Box kResults[] = {kRpm};
 inline constexpr std::string_view kWindow = "frmtrn2";
+inline constexpr std::string_view kSummary = "Engine speed from road speed";
 extern const Tool kTool;
 }  // namespace mph_to_rpm
 

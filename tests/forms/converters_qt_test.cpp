@@ -1,15 +1,19 @@
 // The two speed converters through the real Qt windows, offscreen: opened
-// from the menu window, a worked example typed and calculated, the focus
-// order, the Help menu of gear tables and the editor started on a table.
+// from the menu window, the worked examples and the cases around them
+// pasted and calculated in their locale, the focus order, the Help menu of
+// gear tables and the editor started on a table.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,8 +23,10 @@
 #include <QThread>
 
 #include "app/project.h"
+#include "tests/forms/worked_examples.h"
 #include "tests/qt_support.h"
 #include "toolkit/qt/qt_toolkit.h"
+#include "tools/converters.h"
 
 namespace milvane {
 namespace {
@@ -45,42 +51,43 @@ class PathOverride {
 class ConverterQt : public QtProgram {
  protected:
   // Replaces a box's text at once, as pasting does.
-  static void paste(QMainWindow* w, const char* box, const QString& text) {
-    auto* edit = w->findChild<QLineEdit*>(box);
+  static void paste(QMainWindow* w, std::string_view box, const QString& text) {
+    auto* edit = w->findChild<QLineEdit*>(qs(box));
     edit->setFocus();
     edit->clear();
     edit->insert(text);
   }
 };
 
-TEST_F(ConverterQt, RpmToMphWorkedExample) {
-  QMainWindow* w = open("btntrans", "frmtrans");
-  ASSERT_NE(w, nullptr);
-  paste(w, "txtrpm1", "5465");
-  paste(w, "txttire1", "26.6");
-  paste(w, "txtgear1", "0.67");
-  paste(w, "txtrp1", "3.32");
-  w->findChild<QPushButton*>("cmdCalc")->click();
-  EXPECT_EQ(w->findChild<QLineEdit*>("txtmph1")->text(), "195");
-  EXPECT_TRUE(messages.isEmpty());
-
-  // A zero gear ratio: the bad-entry box, and the result box keeps its text.
-  paste(w, "txtgear1", "0");
-  w->findChild<QPushButton*>("cmdCalc")->click();
-  EXPECT_EQ(messages, QStringList({"Bad entry, recheck entries"}));
-  EXPECT_EQ(w->findChild<QLineEdit*>("txtmph1")->text(), "195");
-}
-
-TEST_F(ConverterQt, MphToRpmWorkedExample) {
-  QMainWindow* w = open("Command1", "frmtrn2");
-  ASSERT_NE(w, nullptr);
-  paste(w, "txtmph", "60");
-  paste(w, "txttire", "26");
-  paste(w, "txtgear", "1");
-  paste(w, "txtrp", "3.73");
-  w->findChild<QPushButton*>("cmdcalc")->click();
-  EXPECT_EQ(w->findChild<QLineEdit*>("txtrpm")->text(), "2892");
-  EXPECT_TRUE(messages.isEmpty());
+// Every case in both windows, one after another: a result, or the
+// bad-entry box with the result box keeping what it showed.
+TEST_F(ConverterQt, WorkedExamplesAndBadEntries) {
+  struct Converter {
+    QMainWindow* window;
+    const tools::Tool& tool;
+    const char* button;
+    QString shown;
+  };
+  Converter trans{open("btntrans", "frmtrans"), tools::rpm_to_mph::kTool, "cmdCalc", {}};
+  Converter trn2{open("Command1", "frmtrn2"), tools::mph_to_rpm::kTool, "cmdcalc", {}};
+  ASSERT_NE(trans.window, nullptr);
+  ASSERT_NE(trn2.window, nullptr);
+  for (const examples::ConverterCase& c : examples::kConverterCases) {
+    SCOPED_TRACE(c.name);
+    Converter& w = c.direction == examples::Direction::RpmToMph ? trans : trn2;
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    messages.clear();
+    for (std::size_t i = 0; i < c.texts.size(); ++i)
+      paste(w.window, w.tool.inputs[i].name, QString::fromLatin1(c.texts[i]));
+    w.window->findChild<QPushButton*>(w.button)->click();
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(messages.isEmpty());
+      w.shown = c.shown;
+    } else {
+      EXPECT_EQ(messages, QStringList({"Bad entry, recheck entries"}));
+    }
+    EXPECT_EQ(w.window->findChild<QLineEdit*>(qs(w.tool.results[0].name))->text(), w.shown);
+  }
 }
 
 // Tab goes through the four inputs top to bottom, the calculate button, then

@@ -20,6 +20,7 @@
 
 #include "app/project.h"
 #include "forms/frmdyno.h"
+#include "tests/forms/worked_examples.h"
 #include "tests/qt_support.h"
 #include "toolkit/qt/qt_toolkit.h"
 
@@ -83,45 +84,38 @@ TEST_F(DynoQt, WindowIsBuiltAsDesigned) {
   EXPECT_EQ(box("txtavghp")->font().pointSizeF(), 18.0);
 }
 
-struct WorkedRun {
-  const char* name;
-  const char *car, *passenger, *et, *sixtyFoot, *mph, *temperature, *pressure;
-  bool front;
-  QStringList results;  // ET HP, MPH HP, Average, PWR to WT
-};
-void PrintTo(const WorkedRun& row, std::ostream* os) { *os << row.name; }
-
-const WorkedRun kWorkedRuns[] = {
-    {"Front3000lb13s", "3000", "200", "13.0", "2.0", "105", "75", "29.92", true, {"296", "300", "298", "10.06711"}},
-    {"Rear3000lb13s", "3000", "200", "13.0", "2.0", "105", "75", "29.92", false, {"287", "300", "294", "10.20408"}},
-    {"Front3000lb13s4", "3000", "200", "13.4", "2.0", "101.4", "75", "29.92", true, {"271", "270", "270", "11.11111"}},
-    {"Front2400lbAt85F29in1", "2400", "180", "14.5", "2.2", "92", "85", "29.1", true, {"197", "174", "186", "12.90323"}},
-};
-
-class DynoQtWorkedRun : public DynoQt, public testing::WithParamInterface<WorkedRun> {};
+class DynoQtWorkedRun : public DynoQt, public testing::WithParamInterface<examples::DynoRun> {};
 
 TEST_P(DynoQtWorkedRun, ShowsItsFiguresAfterTheCountUp) {
-  const WorkedRun& w = GetParam();
-  set("txtcarwt", w.car);
-  set("txtpasswt", w.passenger);
-  set("txtet", w.et);
-  set("txt60ft", w.sixtyFoot);
-  set("txtmph", w.mph);
-  set("txttemp", w.temperature);
-  set("txtbar", w.pressure);
-  dyno()->findChild<QRadioButton*>(w.front ? "optfwd" : "optrwd")->click();
-  // The average box passes through 1 on its way up.
+  const examples::DynoEntry& e = GetParam().entry;
+  set("txtcarwt", e.car);
+  set("txtpasswt", e.passenger);
+  set("txtet", e.et);
+  set("txtmph", e.mph);
+  if (e.sixtyFoot != nullptr) set("txt60ft", e.sixtyFoot);
+  if (e.temperature != nullptr) set("txttemp", e.temperature);
+  if (e.pressure != nullptr) set("txtbar", e.pressure);
+  dyno()->findChild<QRadioButton*>(e.front ? "optfwd" : "optrwd")->click();
   QStringList counted;
   QObject::connect(box("txtavghp"), &QLineEdit::textChanged, [&](const QString& t) { counted << t; });
   run();
-  EXPECT_EQ(results(), w.results);
+  QStringList expected;
+  for (const std::string& r : GetParam().results) expected << QString::fromStdString(r);
+  EXPECT_EQ(results(), expected);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
-  ASSERT_GE(counted.size(), 2);
-  EXPECT_EQ(counted.front(), "1");
-  EXPECT_EQ(counted.back(), w.results[2]);
+  ASSERT_FALSE(counted.isEmpty());
+  EXPECT_EQ(counted.back(), expected[2]);
+  // A positive average passes through 1 on its way up; a negative one is
+  // written at once, with no count-up.
+  if (expected[2].toInt() > 0) {
+    ASSERT_GE(counted.size(), 2);
+    EXPECT_EQ(counted.front(), "1");
+  } else {
+    EXPECT_EQ(counted.size(), 1);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DynoQtWorkedRun, testing::ValuesIn(kWorkedRuns),
+INSTANTIATE_TEST_SUITE_P(Table, DynoQtWorkedRun, testing::ValuesIn(examples::kDynoRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Ways the window can go while the count-up processes events.

@@ -1,6 +1,7 @@
 // The displacement and compression ratio windows through the real Qt
-// widgets, offscreen: opened from the menu window, typed into key by key,
-// calculated with the button, read back from the result boxes.
+// widgets, offscreen: opened from the menu window, the worked examples and
+// the cases around them typed key by key in their locale, calculated with
+// the button, read back from the result boxes.
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,26 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/project.h"
+#include "tests/forms/worked_examples.h"
 #include "tests/qt_support.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace milvane::toolkit {
 namespace {
 
-using EngineQt = QtProgram;
+class EngineQt : public QtProgram {
+ protected:
+  static void useLocale(bool german) {
+    QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+  }
+};
 
 TEST_F(EngineQt, DisplacementFromTheMenuButton) {
   find<QPushButton>("frmchoice", "btndisplace")->click();
@@ -37,29 +45,24 @@ TEST_F(EngineQt, DisplacementFromTheMenuButton) {
   EXPECT_EQ(cc->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
   EXPECT_EQ(cc->font().pointSizeF(), 18.0);
 
-  struct Example {
-    bool inches;
-    const char *bore, *stroke, *cylinders, *cc, *in;
-  };
-  const Example examples[] = {
-      {false, "100", "80", "4", "2513.272", "153.3693"},
-      {true, "4", "3", "8", "4942.218", "301.5927"},
-      {true, "4.25", "4", "8", "7439.067", "453.9597"},
-      {false, "86", "86", "4", "1998.227", "121.9393"},
-  };
-  for (const Example& e : examples) {
+  QString shown;
+  for (const examples::DisplaceCase& e : examples::kDisplaceCases) {
+    SCOPED_TRACE(e.name);
+    useLocale(e.german);
     find<QRadioButton>("frmdisplace", e.inches ? "optin" : "optmm")->click();
     type("frmdisplace", "txtbore", e.bore);
     type("frmdisplace", "txtstroke", e.stroke);
     type("frmdisplace", "txtcyls", e.cylinders);
     find<QPushButton>("frmdisplace", "cmdcalc")->click();
-    EXPECT_EQ(text("frmdisplace", "txtcc"), e.cc) << e.bore;
-    EXPECT_EQ(text("frmdisplace", "txtin"), e.in) << e.bore;
+    EXPECT_EQ(text("frmdisplace", "txtcc"), e.cc);
+    EXPECT_EQ(text("frmdisplace", "txtin"), e.in);
+    shown = text("frmdisplace", "txtcc");
   }
+  EXPECT_TRUE(messages.isEmpty());
   type("frmdisplace", "txtcyls", "");
   find<QPushButton>("frmdisplace", "cmdcalc")->click();
   EXPECT_EQ(messages, QStringList{"Enter all data, except Displacement"});
-  EXPECT_EQ(text("frmdisplace", "txtcc"), "1998.227");
+  EXPECT_EQ(text("frmdisplace", "txtcc"), shown);
 }
 
 TEST_F(EngineQt, CompressionRatioFromTheToolsMenu) {
@@ -72,17 +75,13 @@ TEST_F(EngineQt, CompressionRatioFromTheToolsMenu) {
   EXPECT_EQ(find<QRadioButton>("frmcr", "optmm")->text(), "  Milimeters (mm.)");
   EXPECT_EQ(find<QLabel>("frmcr", "Label2")->text(), "Compression        Ratio");
 
-  struct Example {
-    bool inches;
-    const char *bore, *stroke, *chamber, *gasket, *deck, *ratio;
-  };
-  const Example examples[] = {
-      {false, "100", "90", "50", "8", "2", "12.78096"},
-      {true, "4", "3.48", "64", "8", "0", "10.95308"},
-      {true, "3.75", "3", "64", "8", "0", "8.541225"},
-      {true, "3.7", "3.5", "66", "8", "0", "9.333557"},
-  };
-  for (const Example& e : examples) {
+  // A case without a ratio brings the bad-entry box, and the ratio shown
+  // stays.
+  QString shown = text("frmcr", "txtcr");
+  for (const examples::CrCase& e : examples::kCrCases) {
+    SCOPED_TRACE(e.name);
+    useLocale(e.german);
+    messages.clear();
     find<QRadioButton>("frmcr", e.inches ? "optin" : "optmm")->click();
     type("frmcr", "txtbore1", e.bore);
     type("frmcr", "txtstroke1", e.stroke);
@@ -90,15 +89,14 @@ TEST_F(EngineQt, CompressionRatioFromTheToolsMenu) {
     type("frmcr", "txthgv", e.gasket);
     type("frmcr", "txtdhv", e.deck);
     find<QPushButton>("frmcr", "cmdcalc")->click();
-    EXPECT_EQ(text("frmcr", "txtcr"), e.ratio) << e.bore;
+    if (e.ratio != nullptr) {
+      EXPECT_TRUE(messages.isEmpty());
+      shown = e.ratio;
+    } else {
+      EXPECT_EQ(messages, QStringList{"Bad entry, recheck entries"});
+    }
+    EXPECT_EQ(text("frmcr", "txtcr"), shown);
   }
-  EXPECT_TRUE(messages.isEmpty());
-  // A zero clearance volume: the bad-entry box, and the ratio stays.
-  type("frmcr", "txtccv", "0");
-  type("frmcr", "txthgv", "0");
-  find<QPushButton>("frmcr", "cmdcalc")->click();
-  EXPECT_EQ(messages, QStringList{"Bad entry, recheck entries"});
-  EXPECT_EQ(text("frmcr", "txtcr"), "9.333557");
 }
 
 }  // namespace

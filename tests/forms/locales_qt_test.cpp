@@ -66,13 +66,8 @@ std::string jsonValue(const std::string& json, std::string_view column) {
   return json.substr(start, json.find('"', start) - start);
 }
 
-class BothFrontEnds : public QtProgram, public testing::WithParamInterface<std::tuple<const char*, Entry>> {
- protected:
-  void TearDown() override {
-    QtProgram::TearDown();
-    QLocale::setDefault(QLocale::system());
-  }
-};
+// The fixture sets Qt's default locale back after each test.
+class BothFrontEnds : public QtProgram, public testing::WithParamInterface<std::tuple<const char*, Entry>> {};
 
 TEST_P(BothFrontEnds, GiveTheSameTextsInTheSameLocale) {
   const auto& [localeName, entry] = GetParam();

@@ -10,42 +10,59 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 
-#include "forms/calculate.h"
+#include "tests/forms/worked_examples.h"
 #include "tests/stress/stress.h"
+#include "tools/dyno.h"
 
 namespace milvane::stress {
 namespace {
 
-// Inputs of a worked run and what it shows: ET HP, MPH HP, Average, PWR to WT.
-struct WorkedRun {
-  const char *car, *passenger, *et, *sixtyFoot, *mph, *temperature, *pressure;
-  QStringList results;
-};
-const WorkedRun kFront3000{"3000", "200", "13.0", "2.0", "105", "75", "29.92", {"296", "300", "298", "10.06711"}};
-const WorkedRun kFront3000At13s4{"3000", "200", "13.4", "2.0", "101.4", "75", "29.92", {"271", "270", "270", "11.11111"}};
-const WorkedRun kFront2400Air{"2400", "180", "14.5", "2.2", "92", "85", "29.1", {"197", "174", "186", "12.90323"}};
+const examples::DynoRun& workedRun(std::string_view name) {
+  for (const examples::DynoRun& run : examples::kDynoRuns)
+    if (run.name == name) return run;
+  throw std::logic_error("no worked run " + std::string(name));
+}
+const examples::DynoRun& kFront3000 = workedRun("Front3000lb13s");
+const examples::DynoRun& kFront3000At13s4 = workedRun("Front3000lb13s4");
+const examples::DynoRun& kFront2400Air = workedRun("Front2400lbAt85F29in1");
 
-class DynoStress : public QtStress {
+// What a run shows: ET HP, MPH HP, Average, PWR to WT.
+QStringList shownBy(const examples::DynoRun& run) {
+  QStringList texts;
+  for (const std::string& text : run.results) texts << QString::fromStdString(text);
+  return texts;
+}
+
+class DynoStress : public QtProgram {
  protected:
   void SetUp() override {
-    QtStress::SetUp();
-    press("frmchoice", "btndyno");
+    QtProgram::SetUp();
+    click("frmchoice", "btndyno");
   }
-  QLineEdit* dynoBox(const char* name) const { return box("frmdyno", name); }
-  void enter(const WorkedRun& r) const {
-    dynoBox("txtcarwt")->setText(r.car);
-    dynoBox("txtpasswt")->setText(r.passenger);
-    dynoBox("txtet")->setText(r.et);
-    dynoBox("txt60ft")->setText(r.sixtyFoot);
-    dynoBox("txtmph")->setText(r.mph);
-    dynoBox("txttemp")->setText(r.temperature);
-    dynoBox("txtbar")->setText(r.pressure);
-    window("frmdyno")->findChild<QRadioButton*>("optfwd")->setChecked(true);
+  QLineEdit* dynoBox(std::string_view name) const { return find<QLineEdit>("frmdyno", name); }
+  // Every input is set, whatever was typed before: a box the run keeps at
+  // its default gets the text the window starts it with (in the C locale).
+  void enter(const examples::DynoRun& run) const {
+    const examples::DynoEntry& e = run.entry;
+    const auto put = [this](const tools::Box& box, const char* text) {
+      dynoBox(box.name)->setText(text != nullptr ? QString::fromLatin1(text)
+                                                 : QString::fromStdString(*tools::Tool::startText(box, {})));
+    };
+    put(tools::dyno::kCarWeight, e.car);
+    put(tools::dyno::kPassengerWeight, e.passenger);
+    put(tools::dyno::kEt, e.et);
+    put(tools::dyno::kSixtyFoot, e.sixtyFoot);
+    put(tools::dyno::kMph, e.mph);
+    put(tools::dyno::kTemperature, e.temperature);
+    put(tools::dyno::kPressure, e.pressure);
+    window("frmdyno")->findChild<QRadioButton*>(e.front ? "optfwd" : "optrwd")->setChecked(true);
   }
-  void runDyno() const { press("frmdyno", "cmdrun"); }
+  void runDyno() { click("frmdyno", "cmdrun"); }
   QStringList results() const {
     return {dynoBox("txtethp")->text(), dynoBox("txtmphhp")->text(), dynoBox("txtavghp")->text(),
             dynoBox("txtwtpwr")->text()};
@@ -89,13 +106,13 @@ TEST_F(DynoStress, NestedThreeDeepEndsWithTheOutermostResults) {
   });
   runDyno();
 
-  EXPECT_EQ(afterInnermost, kFront2400Air.results);
-  EXPECT_EQ(afterMiddle, kFront3000At13s4.results);
-  EXPECT_EQ(results(), kFront3000.results);
+  EXPECT_EQ(afterInnermost, shownBy(kFront2400Air));
+  EXPECT_EQ(afterMiddle, shownBy(kFront3000At13s4));
+  EXPECT_EQ(results(), shownBy(kFront3000));
   // 1..5 of the outer run, 1..7 of the middle one, the whole inner run, the
   // rest of the middle run, the rest of the outer run.
   EXPECT_EQ(counted, counting(1, 5) + counting(1, 7) + counting(1, 186) + counting(8, 270) + counting(6, 298));
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 enum class Closing { FileClose, CloseBox, Exit };
@@ -190,12 +207,9 @@ TEST_P(DynoInterrupted, ClosingAtARandomStepIsSafe) {
   settle();
 
   ASSERT_TRUE(closed);
-  QStringList shown;
-  for (const Box& b : boxes) {
-    shown << b.text;
-    EXPECT_NE(b.icon, QMessageBox::Critical) << b.text.toStdString();
-  }
-  EXPECT_EQ(shown, expected);
+  for (qsizetype i = 0; i < messages.size(); ++i)
+    EXPECT_NE(icons[i], QMessageBox::Critical) << messages[i].toStdString();
+  EXPECT_EQ(messages, expected);
   if (closing == Closing::Exit) {
     EXPECT_TRUE(tk.ended());
     EXPECT_EQ(window("frmchoice"), nullptr);
@@ -205,12 +219,12 @@ TEST_P(DynoInterrupted, ClosingAtARandomStepIsSafe) {
   ASSERT_EQ(window("frmdyno"), nullptr);
   ASSERT_NE(window("frmchoice"), nullptr);
   EXPECT_TRUE(window("frmchoice")->isVisible());
-  press("frmchoice", "btndyno");
+  click("frmchoice", "btndyno");
   EXPECT_EQ(results(), QStringList({"", "", "", ""}));
   EXPECT_EQ(dynoBox("txt60ft")->text(), "2.2");
   enter(kFront3000);
   runDyno();
-  EXPECT_EQ(results(), kFront3000.results);
+  EXPECT_EQ(results(), shownBy(kFront3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DynoInterrupted,

@@ -109,12 +109,12 @@ class OnlyOnPath {
   QByteArray saved_;
 };
 
-class EditorStart : public QtStress {
+class EditorStart : public QtProgram {
  protected:
   void SetUp() override {
-    QtStress::SetUp();
-    press("frmchoice", "btntrans");
-    press("frmchoice", "Command1");
+    QtProgram::SetUp();
+    click("frmchoice", "btntrans");
+    click("frmchoice", "Command1");
   }
   // Every Help item of both converters once.
   void chooseAll() {
@@ -179,7 +179,7 @@ TEST_F(EditorStart, EveryChoiceStartsOneEditorAndLeavesNothingBehind) {
   EXPECT_EQ(children(), 0);
   EXPECT_EQ(tk.programsWatched(), 0);
   EXPECT_EQ(programDescriptors(), descriptors);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(EditorStart, NoEditorIsReportedEveryTimeAndLeavesNothingBehind) {
@@ -188,8 +188,8 @@ TEST_F(EditorStart, NoEditorIsReportedEveryTimeAndLeavesNothingBehind) {
   chooseAll();
   const int descriptors = programDescriptors();
   for (int round = 0; round < kRounds; ++round) chooseAll();
-  ASSERT_EQ(boxes.size(), static_cast<std::size_t>(kItemCount * (kRounds + 1)));
-  for (const Box& b : boxes) EXPECT_EQ(b.icon, QMessageBox::Warning);
+  ASSERT_EQ(messages.size(), kItemCount * (kRounds + 1));
+  for (const QMessageBox::Icon icon : icons) EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(children(), 0);
   EXPECT_EQ(tk.programsWatched(), 0);
   EXPECT_EQ(programDescriptors(), descriptors);

@@ -49,13 +49,13 @@ const Tool kTools[] = {
     {"CompressionRatio", "frmcr", "btncratio", "mnuCompression", false},
 };
 
-class ToolWindowCycles : public QtStress, public testing::WithParamInterface<Tool> {
+class ToolWindowCycles : public QtProgram, public testing::WithParamInterface<Tool> {
  protected:
   // One open (button or Tools item, by turns) and one File > Close.
   void cycle(int i) {
     const Tool& t = GetParam();
     if (i % 2 == 0)
-      press("frmchoice", t.button);
+      click("frmchoice", t.button);
     else
       choose("frmchoice", t.toolsItem);
     QMainWindow* tool = window(t.window);
@@ -71,7 +71,7 @@ class ToolWindowCycles : public QtStress, public testing::WithParamInterface<Too
 
 TEST_P(ToolWindowCycles, OpenAndCloseAThousandTimesWithMemoryFlat) {
   ASSERT_NO_FATAL_FAILURE(repeatWithMemoryFlat([this](int i) { cycle(i); }));
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToolWindowCycles, testing::ValuesIn(kTools),
@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ToolWindowCycles, testing::ValuesIn(kTools),
 
 // The menu window's own cycle: closed by its close box while a tool window
 // stays loaded, and loaded anew when that tool window closes.
-TEST_F(QtStress, MenuWindowClosedAndReloadedAThousandTimesWithMemoryFlat) {
+TEST_F(QtProgram, MenuWindowClosedAndReloadedAThousandTimesWithMemoryFlat) {
   const auto cycle = [this](int i) {
-    press("frmchoice", "btncratio");
+    click("frmchoice", "btncratio");
     window("frmchoice")->close();
     ASSERT_EQ(window("frmchoice"), nullptr) << "cycle " << i;
     ASSERT_FALSE(tk.ended()) << "cycle " << i;
@@ -91,7 +91,7 @@ TEST_F(QtStress, MenuWindowClosedAndReloadedAThousandTimesWithMemoryFlat) {
     settle();
   };
   ASSERT_NO_FATAL_FAILURE(repeatWithMemoryFlat(cycle));
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace

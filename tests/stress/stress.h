@@ -1,21 +1,11 @@
 #pragma once
-// What the stress tests share: a Qt toolkit started on the project, with
-// every message box answered and recorded, and the memory measure.
+// What the stress tests share besides the Qt tests' fixture (QtProgram):
+// the memory measure.
 
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <cstdio>
 #include <unistd.h>
-#include <vector>
 
-#include "app/project.h"
-#include "toolkit/qt/qt_toolkit.h"
+#include "tests/qt_support.h"
 
 namespace milvane::stress {
 
@@ -42,42 +32,5 @@ inline constexpr bool kAddressSanitizer = false;
 #else
 inline constexpr bool kAddressSanitizer = false;
 #endif
-
-class QtStress : public testing::Test {
- protected:
-  struct Box {
-    QString text;
-    QMessageBox::Icon icon;
-  };
-
-  void SetUp() override {
-    tk.answerMessageBox = [this](QMessageBox& box) { boxes.push_back({box.text(), box.icon()}); };
-    tk.start(app::projectRecord());
-  }
-  void TearDown() override {
-    if (!tk.ended()) tk.end();
-    settle();
-  }
-
-  // Runs what is pending, then deletes the widgets of unloaded windows.
-  static void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  QMainWindow* window(const char* name) const { return tk.widget(name); }
-  void press(const char* windowName, const char* button) const {
-    window(windowName)->findChild<QPushButton*>(button)->click();
-  }
-  void choose(const char* windowName, const char* item) const {
-    window(windowName)->findChild<QAction*>(item)->trigger();
-  }
-  QLineEdit* box(const char* windowName, const char* name) const {
-    return window(windowName)->findChild<QLineEdit*>(name);
-  }
-
-  toolkit::QtToolkit tk{*qApp};
-  std::vector<Box> boxes;
-};
 
 }  // namespace milvane::stress
