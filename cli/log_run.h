@@ -8,7 +8,7 @@
 
 #include "calc/number.h"
 #include "cli/output.h"
-#include "cli/tool_command.h"
+#include "cli/tool_options.h"
 
 namespace milvane::cli {
 

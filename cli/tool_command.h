@@ -2,41 +2,15 @@
 // A tool's subcommand, built from the tool's description: its input
 // options, its option pair, the options of a log (--csv, --delimiter,
 // --column) and, for a tool whose log has a season chart, the chart's.
-// Every --help line comes from the description.
-
-#include <optional>
-#include <string>
-#include <vector>
+// The subcommand's name and summary, and each input's and the option
+// pair's --help line, come from the description.
 
 #include <CLI/CLI.hpp>
 
-#include "calc/number.h"
-#include "cli/output.h"
+#include "cli/tool_options.h"
 #include "tools/tool.h"
 
 namespace milvane::cli {
-
-// The season chart of a log: its file, the log's column that labels each
-// run on it (empty for the row number) and its size.
-struct SeasonChartOptions {
-  std::string path;
-  std::string label;
-  std::string size;
-};
-
-// The options of one tool's subcommand as parsed.
-struct ToolOptions {
-  const tools::Tool* tool = nullptr;
-  std::vector<std::optional<std::string>> inputs;  // per input box
-  std::optional<std::string> option;               // the option pair's word
-  std::string format;
-  std::optional<std::string> csv;  // the log, "-" for the standard input
-  std::string delimiter;
-  std::vector<std::string> columns;  // --column INPUT=HEADER
-  std::string locale = "C";
-  std::string output;
-  SeasonChartOptions chart;  // path empty: none
-};
 
 class ToolCommand {
  public:
