@@ -1,5 +1,7 @@
 #include "cli/gear_run.h"
 
+#include <CLI/CLI.hpp>
+
 #include <string_view>
 
 #include "cli/options.h"
@@ -102,6 +104,8 @@ GearChartCommand::GearChartCommand(CLI::App& program)
   addLocaleOption(*app_, locale_);
   app_->add_option("--output", output_, "write the table to this file, replaced only when complete");
 }
+
+bool GearChartCommand::given() const { return app_->parsed(); }
 
 int GearChartCommand::run() const {
   return runInto(locale_, output_, [this](const calc::NumberLocale& locale, Output& out) { return runIn(locale, out); });

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "calc/number.h"
 #include "cli/output.h"
 #include "tool_charts/gear_chart.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace milvane::cli {
 
@@ -26,7 +28,8 @@ class GearChartCommand {
 
   static constexpr const char* kName = "gear-chart";
 
-  bool given() const { return app_->parsed(); }
+  // Whether the command line chose this subcommand.
+  bool given() const;
   int run() const;
 
  private:

@@ -5,10 +5,13 @@
 
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "chart/chart.h"
 #include "tools/tool.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace milvane::cli {
 

@@ -1,5 +1,7 @@
 #include "cli/tool_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <string_view>
 
 #include "cli/log_run.h"
@@ -90,6 +92,8 @@ ToolCommand::ToolCommand(CLI::App& program, const Tool& tool)
     addSizeOption(*app_, options_.chart.size, chart);
   }
 }
+
+bool ToolCommand::given() const { return app_->parsed(); }
 
 int ToolCommand::run() const {
   return runInto(options_.locale, options_.output, [this](const calc::NumberLocale& locale, Output& out) {

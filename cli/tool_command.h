@@ -5,10 +5,12 @@
 // The subcommand's name and summary, and each input's and the option
 // pair's --help line, come from the description.
 
-#include <CLI/CLI.hpp>
-
 #include "cli/tool_options.h"
 #include "tools/tool.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace milvane::cli {
 
@@ -19,7 +21,8 @@ class ToolCommand {
   ToolCommand(const ToolCommand&) = delete;
   ToolCommand& operator=(const ToolCommand&) = delete;
 
-  bool given() const { return app_->parsed(); }
+  // Whether the command line chose this subcommand.
+  bool given() const;
   // One run from the options, or every row of the log given with --csv.
   int run() const;
 
