@@ -6,29 +6,15 @@
 
 #include "calc/converters.h"
 #include "tools/converters.h"
-#include "tools/quoted.h"
 
 namespace milvane::tool_charts {
 namespace {
 
-// Where an entry of a converter came from, for a message about it.
-std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std::size_t gear) {
-  namespace to_mph = tools::rpm_to_mph;
-  const std::string_view column = box.column;
-  const auto given = [](std::string_view option, const std::string& text) {
-    return std::string(option) + ": " + tools::quoted(text);
-  };
-  if (column == to_mph::kRpm.column) return given(kShiftRpmOption, entries.shiftRpm);
-  if (column == to_mph::kTire.column) return given(kTireOption, entries.tire);
-  if (column == to_mph::kFinalDrive.column) return given(kFinalDriveOption, entries.finalDrive);
-  if (column == to_mph::kGear.column) return given(kGearsOption, entries.gears[gear]);
-  return "gear " + std::to_string(gear + 1);
-}
-
-bool failed(const tools::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, ShiftTable& table) {
+bool failed(const tools::Outcome& outcome, std::size_t gear, ShiftTable& table) {
   if (outcome.message == tools::Outcome::Message::None) return false;
   table.message = outcome.messageText;
-  table.where = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : gearName(gear) + " gear";
+  table.gear = gear;
+  table.entry = outcome.field;
   return true;
 }
 
@@ -56,7 +42,7 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
         .set(to_mph::kGear, entries.gears[g])
         .set(to_mph::kFinalDrive, entries.finalDrive);
     const tools::Outcome speed = to_mph::kTool.calculate(atShift, locale);
-    if (failed(speed, entries, g, table)) return table;
+    if (failed(speed, g, table)) return table;
     GearRow row{entries.gears[g], *speed.textOf(to_mph::kMph), {}, {}, tools::asDouble(*speed.valueOf(to_mph::kMph))};
     if (g + 1 < entries.gears.size()) {
       tools::Entries inNext(to_rpm::kTool);
@@ -65,7 +51,7 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
           .set(to_rpm::kGear, entries.gears[g + 1])
           .set(to_rpm::kFinalDrive, entries.finalDrive);
       const tools::Outcome next = to_rpm::kTool.calculate(inNext, locale);
-      if (failed(next, entries, g + 1, table)) return table;
+      if (failed(next, g + 1, table)) return table;
       row.nextRpm = *next.textOf(to_rpm::kRpm);
       row.nextRpmValue = tools::asDouble(*next.valueOf(to_rpm::kRpm));
       try {
@@ -73,7 +59,7 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
         row.drop = calc::singleText(calc::shiftDrop(shift, static_cast<float>(row.nextRpmValue)), locale);
       } catch (const calc::RuntimeError&) {
         table.message = tools::kBadEntry;
-        table.where = gearName(g) + " gear";
+        table.gear = g;
         return table;
       }
     }

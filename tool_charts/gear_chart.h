@@ -18,21 +18,6 @@
 
 namespace milvane::tool_charts {
 
-// The gear chart's options, each the converters' box it fills: the tire and
-// the final drive by their own columns, the gear ratio once for each gear,
-// and the engine speed of RPM to MPH at every shift.
-inline constexpr std::string_view kTireOption = "--tire";
-inline constexpr std::string_view kFinalDriveOption = "--final-drive";
-inline constexpr std::string_view kGearsOption = "--gears";
-inline constexpr std::string_view kShiftRpmOption = "--shift-rpm";
-inline constexpr std::string_view kRedlineOption = "--redline";  // the chart's own
-static_assert(kTireOption.substr(2) == tools::rpm_to_mph::kTire.column &&
-              kTireOption.substr(2) == tools::mph_to_rpm::kTire.column);
-static_assert(kFinalDriveOption.substr(2) == tools::rpm_to_mph::kFinalDrive.column &&
-              kFinalDriveOption.substr(2) == tools::mph_to_rpm::kFinalDrive.column);
-static_assert(kGearsOption.substr(2, 4) == tools::rpm_to_mph::kGear.column);
-static_assert(kShiftRpmOption.ends_with(tools::rpm_to_mph::kRpm.column));
-
 // The entries as typed, in the user's notation.
 struct GearChartEntries {
   std::string tire;
@@ -58,10 +43,12 @@ struct GearRow {
 // the next gear (not the windows' menu of gear tables).
 struct ShiftTable {
   std::vector<GearRow> rows;  // every gear, or those before a message about a gear
-  // The windows' message, empty when there is none, and the option it is
-  // about ("--gears: \"x\"") when a text did not read.
+  // The windows' message, empty when there is none; the gear it came in
+  // and the converter's input box it is about: the box whose text did not
+  // read, or none when a step of the arithmetic failed.
   std::string message;
-  std::string where;
+  std::size_t gear = 0;
+  const tools::Box* entry = nullptr;
 };
 
 ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);

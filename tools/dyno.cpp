@@ -35,7 +35,8 @@ const Tool kTool{{.window = kWindow,
                   .inputs = kInputs,
                   .requiredMessage = "Enter all data, except HP & PWR WT",
                   .option = kDrive,
-                  .results = kResults},
+                  .results = kResults,
+                  .seasonChart = true},
                  run};
 
 }  // namespace milvane::tools::dyno

@@ -184,6 +184,9 @@ struct ToolDescription {
   std::string_view requiredMessage;
   std::optional<OptionPair> option;  // none for the converters
   std::span<const Box> results;      // in the order of the window's layout
+  // Whether a log of the tool's runs can be drawn as a season: the
+  // horsepower estimates run by run (tool_charts/season_chart.h).
+  bool seasonChart = false;
 };
 
 class Tool : public ToolDescription {
