@@ -1,34 +1,42 @@
 #include "tool_charts/gear_chart.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "calc/converters.h"
+#include "logs/csv.h"
 #include "tools/converters.h"
 #include "tools/quoted.h"
 
 namespace milvane::tool_charts {
 namespace {
 
-// Where an entry of a converter came from, for a message about it.
-std::string optionOf(const tools::Box& box, const GearChartEntries& entries, std::size_t gear) {
+// The option and the text an entry of a converter came from, for a message
+// about it.
+std::optional<std::pair<std::string_view, std::string>> optionOf(const tools::Box& box,
+                                                                 const GearChartEntries& entries, std::size_t gear) {
   namespace to_mph = tools::rpm_to_mph;
   const std::string_view column = box.column;
-  const auto given = [](std::string_view option, const std::string& text) {
-    return std::string(option) + ": " + tools::quoted(text);
-  };
-  if (column == to_mph::kRpm.column) return given(kShiftRpmOption, entries.shiftRpm);
-  if (column == to_mph::kTire.column) return given(kTireOption, entries.tire);
-  if (column == to_mph::kFinalDrive.column) return given(kFinalDriveOption, entries.finalDrive);
-  if (column == to_mph::kGear.column) return given(kGearsOption, entries.gears[gear]);
-  return "gear " + std::to_string(gear + 1);
+  if (column == to_mph::kRpm.column) return {{kShiftRpmOption, entries.shiftRpm}};
+  if (column == to_mph::kTire.column) return {{kTireOption, entries.tire}};
+  if (column == to_mph::kFinalDrive.column) return {{kFinalDriveOption, entries.finalDrive}};
+  if (column == to_mph::kGear.column) return {{kGearsOption, entries.gears[gear]}};
+  return std::nullopt;  // the road speed carried across
 }
 
 bool failed(const tools::Outcome& outcome, const GearChartEntries& entries, std::size_t gear, ShiftTable& table) {
   if (outcome.message == tools::Outcome::Message::None) return false;
   table.message = outcome.messageText;
-  table.where = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : gearName(gear) + " gear";
+  table.gear = gear;
+  const auto given = outcome.field != nullptr ? optionOf(*outcome.field, entries, gear) : std::nullopt;
+  if (given) {
+    table.option = given->first;
+    table.where = std::string(given->first) + ": " + tools::quoted(given->second);
+  } else {
+    table.where = outcome.field != nullptr ? "gear " + std::to_string(gear + 1) : gearName(gear) + " gear";
+  }
   return true;
 }
 
@@ -74,12 +82,35 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
       } catch (const calc::RuntimeError&) {
         table.message = tools::kBadEntry;
         table.where = gearName(g) + " gear";
+        table.gear = g;
         return table;
       }
     }
     table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm) {
+  return {"Gear", "Ratio", "MPH at " + shiftRpm + " rpm", "RPM in next gear", "Drop"};
+}
+
+std::vector<std::string> cellsOf(const ShiftTable& table, std::size_t gear) {
+  const GearRow& r = table.rows[gear];
+  return {gearName(gear), r.ratio, r.mph, r.nextRpm, r.drop};
+}
+
+char csvDelimiter(const calc::NumberLocale& locale) { return locale.decimal == "," ? ';' : ','; }
+
+std::string shiftTableCsv(const ShiftTable& table, const calc::NumberLocale& locale) {
+  const char d = csvDelimiter(locale);
+  std::string text;
+  logs::appendRow(text, kShiftTableColumns, d);
+  for (std::size_t g = 0; g < table.rows.size(); ++g) {
+    const std::vector<std::string> cells = cellsOf(table, g);
+    logs::appendRow(text, std::vector<std::string_view>(cells.begin(), cells.end()), d);
+  }
+  return text;
 }
 
 namespace {

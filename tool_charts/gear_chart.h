@@ -62,9 +62,35 @@ struct ShiftTable {
   // about ("--gears: \"x\"") when a text did not read.
   std::string message;
   std::string where;
+  // The entry the message is about, for a front end that names its own
+  // box: the option (kTireOption, ...; kGearsOption with the gear's index
+  // in gear), or no option for a step of a gear's arithmetic, in gear.
+  std::string_view option;
+  std::size_t gear = 0;
 };
 
 ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
+
+// The table's columns: their headings ("MPH at 6500 rpm") and their names
+// in a CSV file, and a row's cells in that order (the last two empty in the
+// top gear).
+std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm);
+inline constexpr std::string_view kShiftTableColumns[] = {"gear", "ratio", "mph", "next-gear-rpm", "drop"};
+std::vector<std::string> cellsOf(const ShiftTable& table, std::size_t gear);
+
+// A CSV file's delimiter in a notation: a comma, or a semicolon where the
+// decimal separator is a comma.
+char csvDelimiter(const calc::NumberLocale& locale);
+
+// The table as a CSV file: the column names, then a row per gear.
+std::string shiftTableCsv(const ShiftTable& table, const calc::NumberLocale& locale);
+
+// The captions of the entries that are no converter's box: the engine
+// speed of every shift, and the redline that only the chart reads.
+inline constexpr std::string_view kShiftRpmCaption = "Shift RPM";
+inline constexpr std::string_view kShiftRpmRole = "Engine speed of every shift, in revolutions per minute";
+inline constexpr std::string_view kRedlineCaption = "Redline RPM";
+inline constexpr std::string_view kRedlineRole = "Marked on the chart, and the top of its axis; may stay empty";
 
 // The picture of a complete table: a line per gear from rest to its shift
 // point, the drop at each shift, the shift speed (and redline) marked.
