@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -80,8 +81,13 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setTabKeyNavigation(false);  // the arrows move in the table, Tab on to the next control
   table_->verticalHeader()->hide();
+  // Each column as wide as its heading and figures: a narrow page scrolls
+  // the table rather than cut them.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  // At least the heading and three gears in view.
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           3 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
+                           table_->horizontalScrollBar()->sizeHint().height());
 
   chart_ = new ChartView(QStringLiteral("Gear chart"));
   chart_->setObjectName(QStringLiteral("chtgears"));
@@ -91,15 +97,18 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   buttons->addWidget(exportTable_);
   auto* entries = new QVBoxLayout;
   entries->addLayout(form_);
-  entries->addWidget(status_);
   entries->addLayout(buttons);
   entries->addStretch(1);
   auto* figures = new QVBoxLayout;
   figures->addWidget(table_, 1);
   figures->addWidget(chart_, 2);
-  auto* page = new QHBoxLayout(this);
-  page->addLayout(entries, 0);
-  page->addLayout(figures, 1);
+  // The status across the foot of the page, where a long message has room.
+  auto* sides = new QHBoxLayout;
+  sides->addLayout(entries, 0);
+  sides->addLayout(figures, 1);
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(sides, 1);
+  page->addWidget(status_);
 
   connect(gearCount_, &QSpinBox::valueChanged, this, [this](int count) {
     showGears(count);

@@ -301,6 +301,9 @@ TEST(GearPage, DISABLED_Screenshots) {
     page.resize(page.sizeHint().expandedTo(QSize(1100, 700)));
     page.show();
     page.grab().save(folder + QStringLiteral("/gear-page") + suffix);
+    page.resize(page.minimumSizeHint());
+    page.grab().save(folder + QStringLiteral("/gear-page-smallest") + suffix);
+    page.resize(page.sizeHint().expandedTo(QSize(1100, 700)));
     type(page, "txtgear3", "1.9.4");
     page.grab().save(folder + QStringLiteral("/gear-page-stale") + suffix);
     ChartView view(QStringLiteral("Season chart"));
