@@ -196,9 +196,19 @@ void GearPage::recompute() {
   chart_->setChart(tool_charts::gearChart(e, shown_, locale_));
 }
 
-void GearPage::exportChart(const std::string& path) const { chart_->exportTo(path); }
+// The figures shown while an entry does not read are no longer those of
+// the entries: nothing is written then.
+void GearPage::checkCurrent() const {
+  if (!current_) throw std::runtime_error(status_->text().toStdString());
+}
+
+void GearPage::exportChart(const std::string& path) const {
+  checkCurrent();
+  chart_->exportTo(path);
+}
 
 void GearPage::exportTable(const std::string& path) const {
+  checkCurrent();
   const std::string bytes = tool_charts::shiftTableCsv(shown_, locale_);
   QSaveFile file(QFile::decodeName(path.c_str()));
   if (!file.open(QIODevice::WriteOnly) ||

@@ -44,14 +44,16 @@ class GearPage : public QWidget {
   bool current() const { return current_; }
 
   // Export: the chart (SVG or PNG by the name) and the table (CSV), of the
-  // current entries. Throw std::runtime_error (the chart's std::invalid_argument
-  // for a name that is neither) naming the path when it cannot be written.
+  // current entries. Throw std::runtime_error with the status while an entry
+  // does not read, or naming the path when it cannot be written (the chart
+  // std::invalid_argument for a name that is neither SVG nor PNG).
   void exportChart(const std::string& path) const;
   void exportTable(const std::string& path) const;
 
  private:
   QLineEdit* addBox(QFormLayout* form, const QString& name, const QString& caption, const QString& role);
   void recompute();
+  void checkCurrent() const;
   void showGears(int count);
   void chooseAndExport(bool chart);
 

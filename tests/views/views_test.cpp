@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,8 @@ TEST(GearPage, ABadEntryNamesItsBoxAndKeepsTheLastFigures) {
     EXPECT_EQ(page.findChild<ChartView*>()->chart().title, title);
     for (const char* greyed : {"tblshifts", "chtgears", "cmdexportchart", "cmdexporttable"})
       EXPECT_FALSE(child<QWidget>(page, greyed)->isEnabled()) << greyed;
+    EXPECT_THROW(page.exportTable(scratch("stale.csv")), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(scratch("stale.csv")));
     type(page, c.box, before.toStdString());
     EXPECT_TRUE(page.current());
     EXPECT_EQ(tableOf(page), good);
