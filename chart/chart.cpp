@@ -354,6 +354,12 @@ std::vector<PlacedText> textsOf(const Chart& chart) {
   return texts;
 }
 
+void draw(QPainter& painter, const Chart& chart) {
+  const Application application;
+  const Fonts fonts(chart);
+  paint(painter, chart, layOut(chart, fonts), fonts);
+}
+
 std::string render(const Chart& chart, Format format) {
   const Application application;
   const Fonts fonts(chart);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class QPainter;
+
 namespace milvane::chart {
 
 struct Point {
@@ -120,6 +122,11 @@ std::string render(const Chart& chart, Format format);
 // render() into the file at path, replacing it whole or not at all; throws
 // std::runtime_error naming the path when the file cannot be written.
 void write(const Chart& chart, const std::string& path, Format format);
+
+// Draws the chart as render() does, into the painter's coordinates from
+// (0, 0) to (width, height): for a window that shows it, at its own size
+// and device pixel ratio.
+void draw(QPainter& painter, const Chart& chart);
 
 // Where render() puts the axes, for callers and tests that need to find a
 // data point on the picture.

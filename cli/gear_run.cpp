@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cli/options.h"
 #include "cli/program.h"
 #include "cli/records.h"
+#include "logs/csv.h"
 #include "tools/converters.h"
 #include "tools/quoted.h"
 
@@ -64,21 +68,18 @@ std::string whereOf(const ShiftTable& table, const GearChartEntries& entries) {
 // The table in the record forms: a record for each gear, and the message.
 std::string tableText(const ShiftTable& table, const GearChartEntries& entries, Format format,
                       const calc::NumberLocale& locale) {
-  std::vector<std::string> names;
-  for (std::size_t g = 0; g < table.rows.size(); ++g) names.push_back(tool_charts::gearName(g));
   const auto orNull = [](const std::string& t) { return t.empty() ? std::nullopt : Text(t); };
+  std::vector<std::vector<std::string>> cells;
   std::vector<std::vector<Text>> records;
-  for (std::size_t g = 0; g < table.rows.size(); ++g) {
-    const tool_charts::GearRow& r = table.rows[g];
-    records.push_back({names[g], r.ratio, r.mph, orNull(r.nextRpm), orNull(r.drop)});
-  }
-  const RecordWriter writer(format,
-                            {{"gear", "Gear"},
-                             {"ratio", "Ratio"},
-                             {"mph", "MPH at " + entries.shiftRpm + " rpm"},
-                             {"next-gear-rpm", "RPM in next gear"},
-                             {"drop", "Drop"}},
-                            csvDelimiter(locale));
+  for (std::size_t g = 0; g < table.rows.size(); ++g) cells.push_back(tool_charts::cellsOf(table, g));
+  for (const std::vector<std::string>& row : cells) records.emplace_back(row.begin(), row.end());
+  for (std::vector<Text>& record : records)
+    for (Text& text : record)
+      if (text->empty()) text = std::nullopt;  // the top gear has no next gear and no drop
+  const std::vector<std::string> headings = tool_charts::shiftTableHeadings(entries.shiftRpm);
+  std::vector<Column> columns;
+  for (std::size_t c = 0; c < headings.size(); ++c) columns.push_back({tool_charts::kShiftTableColumns[c], headings[c]});
+  const RecordWriter writer(format, std::move(columns), logs::csvDelimiter(locale));
   return writer.list("gears", records, orNull(table.message));
 }
 

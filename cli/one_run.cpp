@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/program.h"
 #include "cli/records.h"
+#include "logs/csv.h"
 
 namespace milvane::cli {
 
@@ -43,7 +44,7 @@ int runOnce(const ToolOptions& options, const calc::NumberLocale& locale, Output
   columns.push_back({kMessageColumn, {}});
   record.push_back(outcome.message == Outcome::Message::None ? std::nullopt : Text(outcome.messageText));
 
-  const char delimiter = options.delimiter.empty() ? csvDelimiter(locale) : options.delimiter.front();
+  const char delimiter = options.delimiter.empty() ? logs::csvDelimiter(locale) : options.delimiter.front();
   out.write(RecordWriter(formatNamed(options.format), std::move(columns), delimiter).record(record));
 
   if (outcome.message == Outcome::Message::None) return kNoMessage;

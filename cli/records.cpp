@@ -111,8 +111,6 @@ Format formatNamed(std::string_view name) {
   return found == names.end() ? Format::Text : static_cast<Format>(found - names.begin());
 }
 
-char csvDelimiter(const calc::NumberLocale& locale) { return locale.decimal == "," ? ';' : ','; }
-
 std::string RecordWriter::record(std::span<const Text> texts) const {
   std::string out;
   switch (format_) {

@@ -28,10 +28,6 @@ std::string formatChoices();
 // The form of that name; Format::Text for a name that is none.
 Format formatNamed(std::string_view name);
 
-// The delimiter of the CSV this program writes of its own: a semicolon
-// where the decimal mark is a comma, as spreadsheets there expect.
-char csvDelimiter(const calc::NumberLocale& locale);
-
 struct Column {
   std::string_view name;
   std::string caption;  // in the text form; empty where a record's text form leaves the column out

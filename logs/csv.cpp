@@ -118,6 +118,8 @@ char detectDelimiter(std::string_view firstBytes) {
   return ',';
 }
 
+char csvDelimiter(const calc::NumberLocale& locale) { return locale.decimal == "," ? ';' : ','; }
+
 void appendRow(std::string& out, std::span<const std::string_view> cells, char delimiter) {
   bool first = true;
   for (std::string_view text : cells) {

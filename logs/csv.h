@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/number.h"
+
 namespace milvane::logs {
 
 // A quote that opens a cell and is never closed: the rest of the input
@@ -66,6 +68,10 @@ std::size_t firstLineEnd(std::string_view bytes);
 // semicolon and tab that occurs most often outside quotes there (a comma
 // when none does).
 char detectDelimiter(std::string_view firstBytes);
+
+// The delimiter of the CSV written of a program's own: a semicolon where
+// the decimal mark is a comma, as spreadsheets there expect.
+char csvDelimiter(const calc::NumberLocale& locale);
 
 // Appends one row: the cells with the delimiter between them and a line
 // feed after. A cell is quoted when it holds the delimiter, a quote or a

@@ -1,10 +1,12 @@
 #include "tool_charts/gear_chart.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "calc/converters.h"
+#include "logs/csv.h"
 #include "tools/converters.h"
 
 namespace milvane::tool_charts {
@@ -66,6 +68,26 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
     table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm) {
+  return {"Gear", "Ratio", "MPH at " + shiftRpm + " rpm", "RPM in next gear", "Drop"};
+}
+
+std::vector<std::string> cellsOf(const ShiftTable& table, std::size_t gear) {
+  const GearRow& r = table.rows[gear];
+  return {gearName(gear), r.ratio, r.mph, r.nextRpm, r.drop};
+}
+
+std::string shiftTableCsv(const ShiftTable& table, const calc::NumberLocale& locale) {
+  const char d = logs::csvDelimiter(locale);
+  std::string text;
+  logs::appendRow(text, kShiftTableColumns, d);
+  for (std::size_t g = 0; g < table.rows.size(); ++g) {
+    const std::vector<std::string> cells = cellsOf(table, g);
+    logs::appendRow(text, std::vector<std::string_view>(cells.begin(), cells.end()), d);
+  }
+  return text;
 }
 
 namespace {

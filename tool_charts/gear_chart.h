@@ -53,6 +53,23 @@ struct ShiftTable {
 
 ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
 
+// The table's columns: their headings ("MPH at 6500 rpm") and their names
+// in a CSV file, and a row's cells in that order (the last two empty in the
+// top gear).
+std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm);
+inline constexpr std::string_view kShiftTableColumns[] = {"gear", "ratio", "mph", "next-gear-rpm", "drop"};
+std::vector<std::string> cellsOf(const ShiftTable& table, std::size_t gear);
+
+// The table as a CSV file: the column names, then a row per gear.
+std::string shiftTableCsv(const ShiftTable& table, const calc::NumberLocale& locale);
+
+// The captions of the entries that are no converter's box: the engine
+// speed of every shift, and the redline that only the chart reads.
+inline constexpr std::string_view kShiftRpmCaption = "Shift RPM";
+inline constexpr std::string_view kShiftRpmRole = "Engine speed of every shift, in revolutions per minute";
+inline constexpr std::string_view kRedlineCaption = "Redline RPM";
+inline constexpr std::string_view kRedlineRole = "Marked on the chart, and the top of its axis; may stay empty";
+
 // The picture of a complete table: a line per gear from rest to its shift
 // point, the drop at each shift, the shift speed (and redline) marked.
 chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale);

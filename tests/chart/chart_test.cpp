@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineF>
+#include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <QXmlStreamReader>
@@ -222,6 +223,33 @@ TEST(ChartLayout, LabelsKeptInThePicture) {
     EXPECT_EQ(labels[0].leader, QLineF(100, 100, c.kept.left() - 1, c.kept.center().y())) << c.name;
     EXPECT_TRUE(labels[1].leader.isNull()) << c.name;
   }
+}
+
+// A window draws the chart through draw(): pixel for pixel the PNG's picture,
+// and at twice the pixels where the screen has a device pixel ratio of 2.
+TEST(ChartPng, DrawnIntoAPainterAsInTheFile) {
+  const Chart chart = gearChart();
+  const QImage file = QImage::fromData(QByteArray::fromStdString(render(chart, Format::Png)), "PNG")
+                          .convertToFormat(QImage::Format_RGB32);
+  QImage drawn(chart.width, chart.height, QImage::Format_RGB32);
+  {
+    QPainter painter(&drawn);
+    draw(painter, chart);
+  }
+  EXPECT_TRUE(drawn == file);
+
+  QImage sharp(chart.width * 2, chart.height * 2, QImage::Format_RGB32);
+  sharp.setDevicePixelRatio(2);
+  {
+    QPainter painter(&sharp);
+    draw(painter, chart);
+  }
+  const QImage down = sharp.scaled(chart.width, chart.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  long differ = 0;
+  for (int y = 0; y < file.height(); ++y)
+    for (int x = 0; x < file.width(); ++x)
+      if (std::abs(qGray(down.pixel(x, y)) - qGray(file.pixel(x, y))) > 96) ++differ;
+  EXPECT_LT(differ, file.width() * file.height() / 100) << "the same picture, drawn finer";
 }
 
 TEST(ChartFile, FormatByExtension) {
