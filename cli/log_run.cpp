@@ -97,9 +97,7 @@ int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output&
       if (batch.rowsWithMessage() > 0) status = kSomeMessage;
       if (!chart.path.empty()) {
         if (!season) season.emplace(labelCellOf(batch, chart.label));  // a log without runs: an empty chart
-        writeChart(season->chart("Horsepower run by run: " + (fromStdin ? std::string("standard input") : path),
-                                 chart.label.empty() ? "Run (row of the log)" : "Run (" + chart.label + ")"),
-                   chart.path, chart.size);
+        writeChart(season->chart(fromStdin ? "standard input" : path, chart.label), chart.path, chart.size);
       }
     }
   } catch (const CommandError& e) {

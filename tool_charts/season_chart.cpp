@@ -63,17 +63,17 @@ void SeasonChart::add(const logs::BatchRow& row) {
   }
 }
 
-chart::Chart SeasonChart::chart(const std::string& title, const std::string& labelTitle) const {
+chart::Chart SeasonChart::chart(const std::string& logName, const std::string& labelName) const {
   namespace dyno = tools::dyno;
   const tools::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
   chart::Chart c;
-  c.title = title;
+  c.title = "Horsepower run by run: " + logName;
   c.yTitle = "Horsepower (" + std::string(dyno::kAverageHp.unit) + ")";
   c.yFromZero = false;
 
   if (runs_ <= kEveryRun) {
     // Every run marked and labelled.
-    c.xTitle = labelTitle;
+    c.xTitle = labelName.empty() ? "Run (row of the log)" : "Run (" + labelName + ")";
     c.xLabels = labels_;
     c.notes = notes_;
     for (std::size_t s = 0; s < 3; ++s) {

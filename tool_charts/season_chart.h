@@ -40,7 +40,10 @@ class SeasonChart {
   // Each row of the dyno's batch, in order.
   void add(const logs::BatchRow& row);
 
-  chart::Chart chart(const std::string& title, const std::string& labelTitle) const;
+  // The chart of the runs added so far. logName names the log in the title
+  // ("standard input", a path); labelName is the column that labels the
+  // runs, empty for the row number.
+  chart::Chart chart(const std::string& logName, const std::string& labelName) const;
 
  private:
   // One series over the runs of a bin that have results.
