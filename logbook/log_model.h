@@ -1,0 +1,91 @@
+#pragma once
+// A tuner's log as a table: one row per run, every column of the log in
+// its place, then the inputs the log lacks with the text every run takes,
+// the four results and the message, exactly as Save writes them. Editing
+// a cell of the log's own recomputes that run through the dyno's calculate
+// handler; every edit, added run and deleted run goes through the undo
+// stack.
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QUndoStack>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/number.h"
+#include "logs/log.h"
+#include "logs/mapping.h"
+#include "tools/tool.h"
+
+namespace milvane::logbook {
+
+class LogModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit LogModel(QObject* parent = nullptr);
+
+  // A log to show, computed in the notation it was written in. Throws
+  // logs::CommandError (or logs::MissingColumn) when the dyno cannot use its
+  // header; the model is left as it was then.
+  void load(logs::Log log, const calc::NumberLocale& notation, const logs::MappingSettings& mapping = {});
+  // An empty log with the dyno's own columns, ready for the first run.
+  void loadEmpty(const calc::NumberLocale& notation);
+
+  // The log written back whole, results refreshed: its byte order mark,
+  // delimiter and notation as read.
+  std::string written() const;
+
+  QUndoStack& undoStack() { return undo_; }
+  const calc::NumberLocale& notation() const { return notation_; }
+  const logs::Log& log() const { return log_; }
+  const logs::Mapping& mapping() const { return *mapping_; }
+  const logs::RowResult& result(int row) const { return results_[static_cast<std::size_t>(row)]; }
+
+  // Runs (rows that are not blank) and those of them with a message.
+  std::size_t runs() const;
+  std::size_t runsWithMessage() const;
+  // Whether a column holds one of the log's own cells, which the user edits.
+  bool isOwnColumn(int column) const;
+  // The model's column of one of the log's cells.
+  int columnOfCell(std::size_t cell) const;
+
+  // A new run below row `after` (-1: at the top), carrying over the car
+  // weight, passenger weight and drive of the run above.
+  void addRun(int after);
+  // The rows given, in any order, as one step to undo.
+  void deleteRuns(std::vector<int> rows);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ signals:
+  // Any run added, removed, edited or computed anew.
+  void runsChanged();
+
+ private:
+  friend class EditCell;
+  friend class InsertRuns;
+  friend class RemoveRuns;
+
+  // The steps the undo commands take, each recomputing what it touches.
+  void setCell(int row, std::size_t cell, const std::string& text);
+  void insertRecords(int at, std::vector<logs::Log::Record> records);
+  std::vector<logs::Log::Record> removeRecords(int at, int count);
+  logs::RowResult compute(const logs::Log::Record& record) const;
+
+  logs::Log log_;
+  std::optional<logs::Mapping> mapping_;
+  std::vector<logs::RowResult> results_;  // one for each record
+  calc::NumberLocale notation_;
+  QUndoStack undo_;
+};
+
+}  // namespace milvane::logbook

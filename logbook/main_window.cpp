@@ -1,0 +1,246 @@
+#include "logbook/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logbook/log_model.h"
+#include "logbook/season_view.h"
+#include "logs/log.h"
+#include "tools/dyno.h"
+
+namespace milvane::logbook {
+namespace {
+
+const QString kTitle = QStringLiteral("Milvane Logbook");
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// What a missing input is called in the window: its label's caption.
+QString captionOf(const std::string& column) {
+  for (const tools::Box& box : tools::dyno::kInputs)
+    if (box.column == column) return text(tools::captionOnOneLine(box));
+  return text(column);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const calc::NumberLocale& notation, QWidget* parent)
+    : QMainWindow(parent), notation_(notation), model_(new LogModel(this)) {
+  setObjectName(QStringLiteral("logbook"));
+  model_->loadEmpty(notation_);
+
+  table_ = new QTableView;
+  table_->setObjectName(QStringLiteral("runs"));
+  table_->setAccessibleName(QStringLiteral("Runs"));
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+
+  season_ = new SeasonView(*model_);
+
+  splitter_ = new QSplitter(Qt::Vertical);
+  splitter_->setObjectName(QStringLiteral("splitter"));
+  splitter_->addWidget(table_);
+  splitter_->addWidget(season_);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 2);
+  setCentralWidget(splitter_);
+
+  counts_ = new QLabel;
+  counts_->setObjectName(QStringLiteral("counts"));
+  statusBar()->addWidget(counts_);
+
+  buildMenus();
+  connect(model_, &LogModel::runsChanged, this, &MainWindow::showCounts);
+  connect(&model_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);
+  showCounts();
+  showTitle();
+  resize(1000, 720);
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  const auto item = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence keys,
+                           auto slot) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  item(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence::Open, &MainWindow::openChosen);
+  item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, &MainWindow::save);
+  item(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, &MainWindow::saveAs);
+  file->addSeparator();
+  item(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence::Quit, &MainWindow::close);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  QAction* undo = model_->undoStack().createUndoAction(this, QStringLiteral("&Undo"));
+  undo->setObjectName(QStringLiteral("mnuUndo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = model_->undoStack().createRedoAction(this, QStringLiteral("&Redo"));
+  redo->setObjectName(QStringLiteral("mnuRedo"));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  edit->addAction(undo);
+  edit->addAction(redo);
+  edit->addSeparator();
+  item(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addRun);
+  QAction* remove =
+      item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence::Delete, &MainWindow::deleteRuns);
+  // Delete belongs to the table; an editor open in a cell keeps its own.
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  table_->addAction(remove);
+}
+
+void MainWindow::showCounts() {
+  const std::size_t runs = model_->runs();
+  const std::size_t withMessage = model_->runsWithMessage();
+  QString line = runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(runs);
+  if (withMessage > 0)
+    line += withMessage == 1 ? QStringLiteral(", 1 with a message") : QStringLiteral(", %1 with a message").arg(withMessage);
+  counts_->setText(line);
+}
+
+void MainWindow::showTitle() {
+  const QString name = path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
+  setWindowTitle(name + QStringLiteral("[*] \u2014 ") + kTitle);
+  setWindowModified(!model_->undoStack().isClean());
+}
+
+void MainWindow::refuse(const QString& what, const QString& path, const QString& why) {
+  QMessageBox::warning(this, kTitle, QStringLiteral("Cannot %1 %2: %3").arg(what, QDir::toNativeSeparators(path), why));
+}
+
+bool MainWindow::open(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    refuse(QStringLiteral("open"), path, QStringLiteral("it is a folder"));
+    return false;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    refuse(QStringLiteral("open"), path, file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    refuse(QStringLiteral("open"), path, file.errorString());
+    return false;
+  }
+  try {
+    model_->load(logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+                 notation_);
+  } catch (const logs::MissingColumn& missing) {
+    refuse(QStringLiteral("open"), path,
+           QStringLiteral("the log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
+    return false;
+  } catch (const std::exception& error) {  // no log, or a header the dyno cannot use
+    refuse(QStringLiteral("open"), path, QString::fromUtf8(error.what()));
+    return false;
+  }
+  path_ = info.absoluteFilePath();
+  season_->setSource(info.fileName().toStdString());
+  showTitle();
+  return true;
+}
+
+bool MainWindow::saveTo(const QString& path) {
+  if (QFileInfo(path).isDir()) {
+    refuse(QStringLiteral("save"), path, QStringLiteral("it is a folder"));
+    return false;
+  }
+  const std::string bytes = model_->written();
+  // Written beside the old file and put in its place only when whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !file.commit()) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    refuse(QStringLiteral("save"), path, why);
+    return false;
+  }
+  path_ = QFileInfo(path).absoluteFilePath();
+  season_->setSource(QFileInfo(path).fileName().toStdString());
+  model_->undoStack().setClean();
+  showTitle();
+  return true;
+}
+
+void MainWindow::openChosen() {
+  if (!mayDiscard()) return;
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Log"), QFileInfo(path_).path(),
+                                                    QStringLiteral("CSV logs (*.csv *.txt);;All files (*)"));
+  if (!path.isEmpty()) open(path);
+}
+
+bool MainWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
+
+bool MainWindow::saveAs() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Log"),
+                                                    path_.isEmpty() ? QStringLiteral("season.csv") : path_,
+                                                    QStringLiteral("CSV logs (*.csv);;All files (*)"));
+  return !path.isEmpty() && saveTo(path);
+}
+
+void MainWindow::addRun() {
+  const QModelIndex current = table_->currentIndex();
+  const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
+  model_->addRun(after);
+  table_->setCurrentIndex(model_->index(after + 1, std::max(0, current.column())));
+}
+
+void MainWindow::deleteRuns() {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  if (rows.empty() && table_->currentIndex().isValid()) rows.push_back(table_->currentIndex().row());
+  model_->deleteRuns(std::move(rows));
+}
+
+bool MainWindow::mayDiscard() {
+  if (model_->undoStack().isClean()) return true;
+  const QString name = path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
+  QMessageBox box(QMessageBox::Warning, kTitle, QStringLiteral("Save the changes to %1 before closing?").arg(name),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("unsaved"));
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (mayDiscard()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace milvane::logbook

@@ -1,0 +1,172 @@
+// The logbook's window, offscreen: opening, saving and closing, and what
+// it tells when a file cannot be read or written.
+
+#include "logbook/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include "logbook/log_model.h"
+
+namespace milvane::logbook {
+namespace {
+
+// Runs `act`, answering the one message box it opens with `answer`;
+// gives the box's text, or nothing when none opened.
+QString answered(const std::function<void()>& act, QMessageBox::StandardButton answer = QMessageBox::Ok) {
+  QString text;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    text = box->text();
+    box->button(answer)->click();
+  });
+  poll.start(10);
+  act();
+  return text;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    season = writeFile(dir, "season.csv", readFile(MILVANE_SEASON));
+  }
+  QString statusLine() { return window.statusBar()->findChild<QLabel*>("counts")->text(); }
+
+  QTemporaryDir dir;
+  QString season;
+  MainWindow window{calc::NumberLocale{}};
+};
+
+TEST_F(Window, OpensEditsAndSavesALog) {
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Untitled[*] \u2014 Milvane Logbook"));
+  EXPECT_EQ(statusLine(), "0 runs");
+  ASSERT_TRUE(window.open(season));
+  EXPECT_EQ(statusLine(), "6 runs, 1 with a message");
+  EXPECT_FALSE(window.isWindowModified());
+
+  window.model().setData(window.model().index(3, 4), QStringLiteral("13.05"), Qt::EditRole);
+  EXPECT_EQ(statusLine(), "6 runs");
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_TRUE(window.windowTitle().startsWith("season.csv[*]"));
+
+  ASSERT_TRUE(window.save());
+  EXPECT_FALSE(window.isWindowModified());
+  const QByteArray saved = readFile(season);
+  EXPECT_TRUE(saved.startsWith("Date,Track,Car Weight,Passenger Weight,ET,60 ft,MPH,Temp,Baro,Notes,drive,et-hp,"));
+  EXPECT_TRUE(saved.contains("2026-05-02,Cordova,3150,185,13.05,1.91,106.8,75,29.33,timing slip unreadable,front,"));
+  // No temporary file is left beside it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"season.csv"});
+}
+
+TEST_F(Window, AFileThatCannotBeReadChangesNothing) {
+  ASSERT_TRUE(window.open(season));
+  window.model().setData(window.model().index(0, 9), QStringLiteral("kept"), Qt::EditRole);
+  const std::string before = window.model().written();
+
+  struct Case {
+    QString path;
+    QString says;
+  };
+  const QString missing = dir.filePath("missing.csv");
+  const Case cases[] = {
+      {missing, "Cannot open " + missing + ": No such file or directory"},
+      {dir.path(), "Cannot open " + dir.path() + ": it is a folder"},
+      {writeFile(dir, "season.xlsx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8)),
+       "Cannot open " + dir.filePath("season.xlsx") +
+           ": it is a spreadsheet's own file, not a CSV log: save it from the spreadsheet as CSV"},
+      {writeFile(dir, "a.out", QByteArray("\x7f" "ELF\x02\x01\x01\x00", 8)),
+       "Cannot open " + dir.filePath("a.out") + ": it is not a CSV log: it holds binary data"},
+      {writeFile(dir, "times.csv", "Date,ET\n2026-04-11,13.42\n"),
+       "Cannot open " + dir.filePath("times.csv") + ": the log has no column for car-weight (Car Weight (lbs.))"},
+  };
+  for (const Case& c : cases) {
+    bool opened = true;
+    EXPECT_EQ(answered([&] { opened = window.open(c.path); }), c.says);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(window.model().written(), before) << c.path.toStdString();
+    EXPECT_EQ(window.path(), season);
+    EXPECT_TRUE(window.isWindowModified());
+  }
+}
+
+TEST_F(Window, AFileThatCannotBeWrittenKeepsTheChangesUnsaved) {
+  ASSERT_TRUE(window.open(season));
+  window.model().addRun(5);
+  const QString nowhere = dir.filePath("no such folder/season.csv");
+  bool saved = true;
+  EXPECT_TRUE(answered([&] { saved = window.saveTo(nowhere); }).startsWith("Cannot save " + nowhere + ": "));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(answered([&] { saved = window.saveTo(dir.path()); }), "Cannot save " + dir.path() + ": it is a folder");
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.path(), season);
+  EXPECT_EQ(readFile(season), readFile(MILVANE_SEASON));
+}
+
+TEST_F(Window, ClosingWithUnsavedChangesAsks) {
+  ASSERT_TRUE(window.open(season));
+  QCloseEvent unchanged;
+  EXPECT_EQ(answered([&] { QApplication::sendEvent(&window, &unchanged); }), "");
+  EXPECT_TRUE(unchanged.isAccepted());
+
+  window.model().deleteRuns({0});
+  QCloseEvent cancelled;
+  EXPECT_EQ(answered([&] { QApplication::sendEvent(&window, &cancelled); }, QMessageBox::Cancel),
+            "Save the changes to season.csv before closing?");
+  EXPECT_FALSE(cancelled.isAccepted());
+
+  QCloseEvent saving;
+  answered([&] { QApplication::sendEvent(&window, &saving); }, QMessageBox::Save);
+  EXPECT_TRUE(saving.isAccepted());
+  EXPECT_FALSE(readFile(season).contains("first pass of the year"));
+
+  window.model().deleteRuns({0});
+  QCloseEvent discarded;
+  answered([&] { QApplication::sendEvent(&window, &discarded); }, QMessageBox::Discard);
+  EXPECT_TRUE(discarded.isAccepted());
+}
+
+TEST_F(Window, EveryControlIsNamed) {
+  ASSERT_TRUE(window.open(season));
+  EXPECT_EQ(window.table().accessibleName(), "Runs");
+  EXPECT_FALSE(window.findChild<QWidget*>("season")->accessibleName().isEmpty());
+  for (const QAction* action : window.findChildren<QAction*>()) {
+    if (action->isSeparator() || action->menu() != nullptr) continue;
+    EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace milvane::logbook
