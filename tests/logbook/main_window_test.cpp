@@ -19,9 +19,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
+#include "chart/chart.h"
 #include "logbook/log_model.h"
+#include "logbook/season_view.h"
 
 namespace milvane::logbook {
 namespace {
@@ -156,6 +160,24 @@ TEST_F(Window, ClosingWithUnsavedChangesAsks) {
   QCloseEvent discarded;
   answered([&] { QApplication::sendEvent(&window, &discarded); }, QMessageBox::Discard);
   EXPECT_TRUE(discarded.isAccepted());
+}
+
+// The chart beside the table is milvane3-calc's --chart of the same log,
+// and follows the runs as they change.
+TEST_F(Window, TheSeasonChartIsTheCommandLinesAndFollowsTheRuns) {
+  ASSERT_TRUE(window.open(season));
+  const auto& view = *window.findChild<SeasonView*>("season");
+  const std::string command = "cd '" + dir.path().toStdString() + "' && " + MILVANE_CALC +
+                              " dyno --csv season.csv --x Date --chart season.svg >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 256);  // a row with a message: status 1
+  const std::string fromCommandLine = readFile(dir.filePath("season.svg")).toStdString();
+  EXPECT_EQ(chart::render(view.chartAt(960, 600), chart::Format::Svg), fromCommandLine);
+
+  window.model().setData(window.model().index(3, 4), QStringLiteral("13.05"), Qt::EditRole);
+  const chart::Chart edited = view.chartAt(960, 600);
+  EXPECT_TRUE(edited.notes.empty());  // the run without an ET was listed under the chart
+  ASSERT_FALSE(edited.lines.empty());
+  EXPECT_TRUE(edited.lines[0].points[3].has_value());
 }
 
 TEST_F(Window, EveryControlIsNamed) {
