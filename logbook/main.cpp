@@ -3,6 +3,10 @@
 // the first run.
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QLocale>
 #include <QStringList>
 
@@ -14,13 +18,28 @@
 #include "notation/character_type.h"
 #include "notation/number_locale.h"
 #include "toolkit/qt/platform.h"
-#include "toolkit/qt/qt_toolkit.h"
 
 namespace {
 
 std::string_view variable(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+// The logbook's icon, drawn from its SVG by QtSvg itself, so that no icon
+// engine plugin is needed.
+QIcon windowIcon() {
+  QIcon icon;
+  QSvgRenderer drawing(QStringLiteral(":/logbook/milvane3-logbook.svg"));
+  for (int size : {16, 32, 48, 64, 128}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawing.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 }  // namespace
@@ -48,7 +67,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Wendral Tuning"));
   QApplication::setApplicationVersion(QStringLiteral(MILVANE_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.wendraltuning.milvane3.logbook"));
-  QApplication::setWindowIcon(milvane::toolkit::windowIcon());
+  QApplication::setWindowIcon(windowIcon());
 
   milvane::logbook::MainWindow window(milvane::notation::numberLocale(QLocale()));
   const QStringList arguments = QApplication::arguments();
