@@ -233,6 +233,75 @@ void LogModel::deleteRuns(std::vector<int> rows) {
   undo_.push(new RemoveRuns(*this, rows));
 }
 
+std::string LogModel::rowsText(std::vector<int> rows, char delimiter) const {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::string out;
+  for (int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    const auto r = static_cast<std::size_t>(row);
+    logs::appendRow(out, mapping_->rowCells(log_.records[r], results_[r]), delimiter);
+  }
+  return out;
+}
+
+std::size_t LogModel::pasteRows(int after, std::string_view text) {
+  const char delimiter = text.find('\t') != std::string_view::npos ? '\t' : logs::detectDelimiter(text);
+  logs::CsvReader reader(delimiter);
+  std::vector<Record> pasted;
+  reader.feed(text);
+  pasted.assign(reader.records().begin(), reader.records().end());
+  try {
+    reader.finish();
+  } catch (const logs::UnclosedQuote&) {
+    throw logs::CommandError("a quote opened in the text is never closed");
+  }
+  pasted.insert(pasted.end(), reader.records().begin(), reader.records().end());
+
+  std::vector<Record> records;
+  const auto& columns = mapping_->columns();
+  for (const Record& cells : pasted) {
+    Record record(mapping_->header().size());
+    for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c)
+      if (columns[c].kind == Kind::Own) record[columns[c].index] = cells[c];
+    if (std::any_of(record.begin(), record.end(), [](const std::string& cell) { return !cell.empty(); }))
+      records.push_back(std::move(record));
+  }
+  const std::size_t count = records.size();
+  if (count > 0) {
+    auto* command = new InsertRuns(*this, std::clamp(after + 1, 0, rowCount()), std::move(records));
+    command->setText(QStringLiteral("Paste"));
+    undo_.push(command);
+  }
+  return count;
+}
+
+std::string LogModel::resultsWritten() const {
+  const std::optional<std::size_t> dateCell = mapping_->headerCell("date");
+  std::string out;
+  if (log_.byteOrderMark) out += "\xEF\xBB\xBF";
+  std::vector<std::string_view> cells{"run"};
+  if (dateCell) cells.push_back(mapping_->header()[*dateCell]);
+  for (const tools::Box& box : tools::dyno::kResults) cells.push_back(box.column);
+  cells.push_back("message");
+  logs::appendRow(out, cells, log_.delimiter);
+  std::size_t run = 0;
+  for (std::size_t r = 0; r < log_.records.size(); ++r) {
+    const logs::RowResult& result = results_[r];
+    if (result.blank) continue;
+    const std::string number = std::to_string(++run);
+    cells.assign({number});
+    if (dateCell) cells.push_back(*dateCell < log_.records[r].size() ? log_.records[r][*dateCell] : std::string_view());
+    for (const tools::Box& box : tools::dyno::kResults) {
+      const std::string* text = result.outcome.textOf(box);
+      cells.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
+    }
+    cells.push_back(result.message());
+    logs::appendRow(out, cells, log_.delimiter);
+  }
+  return out;
+}
+
 void LogModel::setCell(int row, std::size_t cell, const std::string& text) {
   Record& record = log_.records[static_cast<std::size_t>(row)];
   if (record.size() <= cell) record.resize(cell + 1);  // a short row filled up to the cell

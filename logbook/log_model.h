@@ -59,6 +59,22 @@ class LogModel : public QAbstractTableModel {
   // The rows given, in any order, as one step to undo.
   void deleteRuns(std::vector<int> rows);
 
+  // The rows given, as the written log has them (without its header), for a
+  // spreadsheet: cells between delimiters, quoted where they must be.
+  std::string rowsText(std::vector<int> rows, char delimiter) const;
+  // Runs from such a text put in below row `after` as one step to undo: each
+  // record's cells in the columns of the log's own, by their place among the
+  // written columns; the results are computed here. Tabs separate the cells
+  // when the text has any (a spreadsheet's copy), else the delimiter is found
+  // as in a log's header line. The number of runs put in; logs::CommandError
+  // for a quote never closed, and nothing is put in then.
+  std::size_t pasteRows(int after, std::string_view text);
+
+  // The results alone, for a table of their own: the run's number, the
+  // log's date when it has a column for it, the four results and the
+  // message, in the log's delimiter, byte order mark and notation.
+  std::string resultsWritten() const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QSettings>
 #include <QSvgRenderer>
 #include <QLocale>
 #include <QStringList>
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("com.wendraltuning.milvane3.logbook"));
   QApplication::setWindowIcon(windowIcon());
 
-  milvane::logbook::MainWindow window(milvane::notation::numberLocale(QLocale()));
+  QSettings settings;  // the organization's and the program's name
+  milvane::logbook::MainWindow window(milvane::notation::numberLocale(QLocale()), &settings);
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() > 1) window.open(arguments.at(1));
   window.show();

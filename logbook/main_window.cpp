@@ -1,6 +1,14 @@
 #include "logbook/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -17,9 +25,11 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/chart.h"
 #include "logbook/log_model.h"
 #include "logbook/season_view.h"
 #include "logs/log.h"
@@ -41,8 +51,8 @@ QString captionOf(const std::string& column) {
 
 }  // namespace
 
-MainWindow::MainWindow(const calc::NumberLocale& notation, QWidget* parent)
-    : QMainWindow(parent), notation_(notation), model_(new LogModel(this)) {
+MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, QWidget* parent)
+    : QMainWindow(parent), notation_(notation), model_(new LogModel(this)), settings_(settings) {
   setObjectName(QStringLiteral("logbook"));
   model_->loadEmpty(notation_);
 
@@ -74,7 +84,12 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QWidget* parent)
   connect(&model_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);
   showCounts();
   showTitle();
+  setAcceptDrops(true);
   resize(1000, 720);
+  if (settings_ != nullptr) {
+    restoreGeometry(settings_->value(QStringLiteral("window/geometry")).toByteArray());
+    splitter_->restoreState(settings_->value(QStringLiteral("window/splitter")).toByteArray());
+  }
 }
 
 void MainWindow::buildMenus() {
@@ -89,8 +104,14 @@ void MainWindow::buildMenus() {
     return action;
   };
   item(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence::Open, &MainWindow::openChosen);
+  recent_ = file->addMenu(QStringLiteral("Open &Recent"));
+  recent_->setObjectName(QStringLiteral("mnuRecent"));
+  connect(recent_, &QMenu::aboutToShow, this, &MainWindow::fillRecent);
   item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, &MainWindow::save);
   item(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, &MainWindow::saveAs);
+  file->addSeparator();
+  item(file, "mnuExportResults", QStringLiteral("Export &Results..."), QKeySequence(), &MainWindow::exportResults);
+  item(file, "mnuExportChart", QStringLiteral("Export &Chart..."), QKeySequence(), &MainWindow::exportChart);
   file->addSeparator();
   item(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence::Quit, &MainWindow::close);
 
@@ -104,6 +125,14 @@ void MainWindow::buildMenus() {
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
   edit->addAction(undo);
   edit->addAction(redo);
+  edit->addSeparator();
+  // Copy and Paste belong to the table; an editor open in a cell keeps its own.
+  QAction* copy = item(edit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence::Copy, &MainWindow::copyRuns);
+  QAction* paste = item(edit, "mnuPaste", QStringLiteral("&Paste"), QKeySequence::Paste, &MainWindow::pasteRuns);
+  for (QAction* action : {copy, paste}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(action);
+  }
   edit->addSeparator();
   item(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addRun);
   QAction* remove =
@@ -160,17 +189,17 @@ bool MainWindow::open(const QString& path) {
     return false;
   }
   path_ = info.absoluteFilePath();
+  remember(path_);
   season_->setSource(info.fileName().toStdString());
   showTitle();
   return true;
 }
 
-bool MainWindow::saveTo(const QString& path) {
+bool MainWindow::writeWhole(const QString& path, const std::string& bytes, const QString& what) {
   if (QFileInfo(path).isDir()) {
-    refuse(QStringLiteral("save"), path, QStringLiteral("it is a folder"));
+    refuse(what, path, QStringLiteral("it is a folder"));
     return false;
   }
-  const std::string bytes = model_->written();
   // Written beside the old file and put in its place only when whole.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -178,10 +207,48 @@ bool MainWindow::saveTo(const QString& path) {
       !file.commit()) {
     const QString why = file.errorString();
     file.cancelWriting();
-    refuse(QStringLiteral("save"), path, why);
+    refuse(what, path, why);
     return false;
   }
+  return true;
+}
+
+bool MainWindow::exportResultsTo(const QString& path) {
+  return writeWhole(path, model_->resultsWritten(), QStringLiteral("export to"));
+}
+
+bool MainWindow::exportChartTo(const QString& path) {
+  const std::optional<chart::Format> format = chart::formatOf(path.toStdString());
+  if (!format) {
+    refuse(QStringLiteral("export to"), path, QStringLiteral("a chart is written as .svg or .png"));
+    return false;
+  }
+  // The size milvane3-calc draws it at.
+  return writeWhole(path, chart::render(season_->chartAt(960, 600), *format), QStringLiteral("export to"));
+}
+
+void MainWindow::exportResults() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Results"),
+                                                    QFileInfo(path_).path() + QStringLiteral("/results.csv"),
+                                                    QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty()) exportResultsTo(path);
+}
+
+void MainWindow::exportChart() {
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Chart"),
+                                              QFileInfo(path_).path() + QStringLiteral("/season.svg"),
+                                              QStringLiteral("SVG (*.svg);;PNG (*.png)"), &filter);
+  if (path.isEmpty()) return;
+  if (!chart::formatOf(path.toStdString()))
+    path += filter.startsWith(QStringLiteral("PNG")) ? QStringLiteral(".png") : QStringLiteral(".svg");
+  exportChartTo(path);
+}
+
+bool MainWindow::saveTo(const QString& path) {
+  if (!writeWhole(path, model_->written(), QStringLiteral("save"))) return false;
   path_ = QFileInfo(path).absoluteFilePath();
+  remember(path_);
   season_->setSource(QFileInfo(path).fileName().toStdString());
   model_->undoStack().setClean();
   showTitle();
@@ -211,11 +278,80 @@ void MainWindow::addRun() {
   table_->setCurrentIndex(model_->index(after + 1, std::max(0, current.column())));
 }
 
-void MainWindow::deleteRuns() {
+void MainWindow::deleteRuns() { model_->deleteRuns(selectedRows()); }
+
+std::vector<int> MainWindow::selectedRows() const {
   std::vector<int> rows;
   for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows.push_back(index.row());
   if (rows.empty() && table_->currentIndex().isValid()) rows.push_back(table_->currentIndex().row());
-  model_->deleteRuns(std::move(rows));
+  return rows;
+}
+
+// As CSV text in the log's own delimiter, and as tab-separated text for a
+// spreadsheet's paste.
+void MainWindow::copyRuns() {
+  const std::vector<int> rows = selectedRows();
+  if (rows.empty()) return;
+  auto* data = new QMimeData;
+  const std::string csv = model_->rowsText(rows, model_->log().delimiter);
+  data->setData(QStringLiteral("text/csv"), QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+  data->setText(QString::fromStdString(model_->rowsText(rows, '\t')));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void MainWindow::pasteRuns() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr) return;
+  const QByteArray text =
+      data->hasFormat(QStringLiteral("text/csv")) ? data->data(QStringLiteral("text/csv")) : data->text().toUtf8();
+  const QModelIndex current = table_->currentIndex();
+  const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
+  try {
+    model_->pasteRows(after, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  } catch (const std::exception& error) {
+    QMessageBox::warning(this, kTitle, QStringLiteral("Cannot paste the runs: %1").arg(QString::fromUtf8(error.what())));
+  }
+}
+
+void MainWindow::remember(const QString& path) {
+  if (settings_ == nullptr) return;
+  QStringList files = recentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > 8) files.removeLast();
+  settings_->setValue(QStringLiteral("recentFiles"), files);
+}
+
+QStringList MainWindow::recentFiles() const {
+  return settings_ == nullptr ? QStringList() : settings_->value(QStringLiteral("recentFiles")).toStringList();
+}
+
+void MainWindow::fillRecent() {
+  recent_->clear();
+  const QStringList files = recentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = files.at(i);
+    QAction* action = recent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+    action->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+    action->setToolTip(QDir::toNativeSeparators(path));
+    connect(action, &QAction::triggered, this, [this, path] {
+      if (mayDiscard()) open(path);
+    });
+  }
+  recent_->setEnabled(true);
+  if (files.isEmpty()) recent_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  if (mayDiscard()) open(urls.front().toLocalFile());
 }
 
 bool MainWindow::mayDiscard() {
@@ -237,6 +373,10 @@ bool MainWindow::mayDiscard() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (mayDiscard()) {
+    if (settings_ != nullptr) {
+      settings_->setValue(QStringLiteral("window/geometry"), saveGeometry());
+      settings_->setValue(QStringLiteral("window/splitter"), splitter_->saveState());
+    }
     event->accept();
   } else {
     event->ignore();

@@ -6,10 +6,16 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
 
 #include "calc/number.h"
 
 class QLabel;
+class QMenu;
+class QSettings;
 class QSplitter;
 class QTableView;
 
@@ -22,8 +28,10 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // notation: the user's own, in which a log is read and its results written.
-  explicit MainWindow(const calc::NumberLocale& notation, QWidget* parent = nullptr);
+  // notation: the user's own, in which a log is read and its results
+  // written. settings: where the window's size and place, the splitter and
+  // the recent files are kept, or none.
+  explicit MainWindow(const calc::NumberLocale& notation, QSettings* settings = nullptr, QWidget* parent = nullptr);
 
   // The log in the file, or a message box naming it and why it was not
   // read; false then, and the window keeps what it had.
@@ -31,6 +39,12 @@ class MainWindow : public QMainWindow {
   // The log into the file, replaced only when written whole; a message box
   // and false when it cannot be.
   bool saveTo(const QString& path);
+  // The results alone, or the season chart (SVG or PNG by the name's
+  // extension), into a file, in the same way.
+  bool exportResultsTo(const QString& path);
+  bool exportChartTo(const QString& path);
+  // The logs opened or saved last, the latest first.
+  QStringList recentFiles() const;
 
   LogModel& model() { return *model_; }
   QTableView& table() { return *table_; }
@@ -42,9 +56,15 @@ class MainWindow : public QMainWindow {
   bool saveAs();
   void addRun();
   void deleteRuns();
+  void copyRuns();
+  void pasteRuns();
+  void exportResults();
+  void exportChart();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildMenus();
@@ -53,6 +73,12 @@ class MainWindow : public QMainWindow {
   // Asks what becomes of unsaved changes; false to keep the log open.
   bool mayDiscard();
   void refuse(const QString& what, const QString& path, const QString& why);
+  // Bytes into a file, replaced only when written whole; a message box
+  // naming it and false when that fails.
+  bool writeWhole(const QString& path, const std::string& bytes, const QString& what);
+  void remember(const QString& path);
+  void fillRecent();
+  std::vector<int> selectedRows() const;
 
   calc::NumberLocale notation_;
   LogModel* model_;
@@ -60,6 +86,8 @@ class MainWindow : public QMainWindow {
   SeasonView* season_;
   QSplitter* splitter_;
   QLabel* counts_;
+  QMenu* recent_ = nullptr;
+  QSettings* settings_;
   QString path_;
 };
 

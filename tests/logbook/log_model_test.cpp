@@ -143,6 +143,38 @@ TEST_F(GuideSeason, RunsAreAddedAndDeletedAsStepsToUndo) {
   EXPECT_EQ(model.rowCount(), 3);
 }
 
+TEST_F(GuideSeason, RunsGoToASpreadsheetAndComeBack) {
+  const std::string before = model.written();
+  // Copied as the written rows, results and message included; pasted back
+  // at the end, as one step, they are the same runs again.
+  const std::string copied = model.rowsText({3, 0}, '\t');
+  EXPECT_EQ(copied.substr(0, copied.find('\n')),
+            "2026-04-11\tEddyville\t3150\t185\t13.42\t1.98\t104.2\t58\t29.71\tfirst pass of the year\tfront\t"
+            "284\t309\t10.64189\t296\t");
+  EXPECT_EQ(model.pasteRows(5, copied), 2u);
+  EXPECT_EQ(model.rowsText({6, 7}, '\t'), copied);
+  EXPECT_EQ(model.undoStack().undoText(), "Paste");
+  model.undoStack().undo();
+  EXPECT_EQ(model.written(), before);
+
+  // A spreadsheet's own columns, fewer than the log's: the cells fill the
+  // log's columns from the left. A quote never closed pastes nothing.
+  EXPECT_EQ(model.pasteRows(-1, "2026-09-01;Cordova;3150;185;12,90\n"), 1u);
+  EXPECT_EQ(cell(model, 0, columnNamed(model, "ET")), "12,90");
+  EXPECT_EQ(cell(model, 0, columnNamed(model, "MPH")), "");
+  EXPECT_EQ(cell(model, 0, columnNamed(model, "message")), "Enter all data, except HP & PWR WT");
+  EXPECT_THROW(model.pasteRows(0, "2026-09-02,\"Cordova\n"), logs::CommandError);
+  EXPECT_EQ(model.rowCount(), 7);
+}
+
+TEST_F(GuideSeason, ExportsTheResultsAlone) {
+  const std::string results = model.resultsWritten();
+  EXPECT_TRUE(results.starts_with("run,Date,et-hp,mph-hp,pwr-to-wt,average-hp,message\n"
+                                  "1,2026-04-11,284,309,10.64189,296,\n"))
+      << results;
+  EXPECT_NE(results.find("\n4,2026-05-02,,,,,\"Enter all data, except HP & PWR WT\"\n"), std::string::npos);
+}
+
 TEST(LogModel, SavingKeepsTheLogsOwnBytesAndNotation) {
   // A decimal-comma log with a byte order mark, semicolons, a note with a
   // line end and quotes, and a row too long to compute.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -178,6 +179,36 @@ TEST_F(Window, TheSeasonChartIsTheCommandLinesAndFollowsTheRuns) {
   EXPECT_TRUE(edited.notes.empty());  // the run without an ET was listed under the chart
   ASSERT_FALSE(edited.lines.empty());
   EXPECT_TRUE(edited.lines[0].points[3].has_value());
+}
+
+TEST_F(Window, ExportsTheChartAndTheResults) {
+  ASSERT_TRUE(window.open(season));
+  const std::string command = "cd '" + dir.path().toStdString() + "' && " + MILVANE_CALC +
+                              " dyno --csv season.csv --x Date --chart from-calc.png >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 256);
+  ASSERT_TRUE(window.exportChartTo(dir.filePath("season.png")));
+  EXPECT_EQ(readFile(dir.filePath("season.png")), readFile(dir.filePath("from-calc.png")));
+  EXPECT_EQ(answered([&] { window.exportChartTo(dir.filePath("season.jpg")); }),
+            "Cannot export to " + dir.filePath("season.jpg") + ": a chart is written as .svg or .png");
+  ASSERT_TRUE(window.exportResultsTo(dir.filePath("results.csv")));
+  EXPECT_TRUE(readFile(dir.filePath("results.csv")).startsWith("run,Date,et-hp,mph-hp,pwr-to-wt,average-hp,message\n"));
+  EXPECT_EQ(answered([&] { window.exportResultsTo(dir.path()); }), "Cannot export to " + dir.path() + ": it is a folder");
+}
+
+TEST(WindowSettings, RecentFilesAreKept) {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath("logbook.ini"), QSettings::IniFormat);
+  const QString first = writeFile(dir, "first.csv", readFile(MILVANE_SEASON));
+  const QString second = writeFile(dir, "second.csv", readFile(MILVANE_SEASON));
+  {
+    MainWindow window(calc::NumberLocale{}, &settings);
+    window.open(first);
+    window.open(second);
+    window.open(first);
+    EXPECT_EQ(window.recentFiles(), (QStringList{first, second}));
+  }
+  MainWindow again(calc::NumberLocale{}, &settings);
+  EXPECT_EQ(again.recentFiles(), (QStringList{first, second}));
 }
 
 TEST_F(Window, EveryControlIsNamed) {
