@@ -97,6 +97,7 @@ void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::Map
   logs::MappingSettings withNotation = settings;
   withNotation.locale = notation;
   logs::Mapping mapping(tools::dyno::kTool, log.header, withNotation);
+  mapping.requireAll();
   std::vector<logs::RowResult> results;
   results.reserve(log.records.size());
   for (const Record& record : log.records) {

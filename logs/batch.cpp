@@ -82,7 +82,9 @@ std::optional<std::size_t> Batch::headerCell(std::string_view name) const {
 
 void Batch::readHeader(const CsvReader::Record& header) {
   MappingSettings mapping{settings_.locale, settings_.headerNames, settings_.constants};
-  mapping_.emplace(tool_, header, mapping);
+  Mapping read(tool_, header, mapping);
+  read.requireAll();
+  mapping_.emplace(std::move(read));
   if (noteObserver_)
     for (const std::string& note : mapping_->notes()) noteObserver_(note);
   appendRow(out_, mapping_->headerCells(), delimiter_);

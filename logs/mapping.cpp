@@ -191,10 +191,31 @@ void Mapping::mapField(Field& field, std::optional<std::string_view> start, cons
     notes_.push_back(std::string(field.column) + ": no column in the log, every row takes " + field.fixed + " (give " +
                      option + ", or name its column with --column " + std::string(field.column) + "=HEADER)");
   } else {
-    throw MissingColumn(std::string(field.column), "the header has no column for " + std::string(field.column) +
-                                                       ": name it with --column " + std::string(field.column) +
-                                                       "=HEADER, or give " + option + " for every row");
+    field.missing = true;
+    field.origin = "column " + std::string(field.column);
   }
+}
+
+void Mapping::requireAll() const {
+  for (const Field& field : fields_) {
+    if (!field.missing) continue;
+    const std::string column(field.column);
+    throw MissingColumn(column, "the header has no column for " + column + ": name it with --column " + column +
+                                    "=HEADER, or give --" + column + " for every row");
+  }
+}
+
+std::vector<std::string_view> Mapping::missing() const {
+  std::vector<std::string_view> out;
+  for (const Field& field : fields_)
+    if (field.missing) out.push_back(field.column);
+  return out;
+}
+
+std::string_view Mapping::fixedOf(std::string_view column) const {
+  for (const Field& field : fields_)
+    if (field.column == column) return field.fixed;
+  return {};
 }
 
 std::vector<std::string_view> Mapping::headerCells() const {

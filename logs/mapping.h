@@ -48,7 +48,7 @@ class CommandError : public std::runtime_error {
 };
 
 // An input the header has no column for, with no text given for every row
-// and none to start with: the front end asks for one.
+// and none to start with (Mapping::requireAll): the front end asks for one.
 class MissingColumn : public CommandError {
  public:
   MissingColumn(std::string column, const std::string& what) : CommandError(what), column(std::move(column)) {}
@@ -83,8 +83,15 @@ struct RowResult {
 class Mapping {
  public:
   // header: the log's first record as read, its trailing empty cells
-  // included. CommandError (or MissingColumn) when the tool cannot use it.
+  // included. CommandError when the tool cannot use it. An input with no
+  // column, no text given and none to start with is missing: it is empty
+  // in every row until requireAll is called.
   Mapping(const tools::Tool& tool, std::span<const std::string> header, const MappingSettings& settings);
+
+  // MissingColumn for the first missing input, in the tool's order.
+  void requireAll() const;
+  // The inputs missing, by the tool's name for them.
+  std::vector<std::string_view> missing() const;
 
   // A written column: one of the log's own cells, an input's text for every
   // row (the index of the field), a result (its index in the tool's) or
@@ -109,6 +116,9 @@ class Mapping {
   // The log's cell an input or the option pair reads (by the tool's name
   // for it), or nothing when it takes a text for every row.
   std::optional<std::size_t> cellOf(std::string_view column) const;
+  // The text every row takes for an input or the option pair without a
+  // cell (empty for one missing).
+  std::string_view fixedOf(std::string_view column) const;
   const tools::Tool& tool() const { return tool_; }
 
   // A record through the tool's calculate handler, with the cells exactly
@@ -129,6 +139,7 @@ class Mapping {
     std::string fixed;                // otherwise its text for every row
     std::string origin;               // how a message names it
     const tools::Box* box = nullptr;  // the input box, none for the option pair
+    bool missing = false;             // no cell, no text given, none to start with
   };
 
   void mapFields(const MappingSettings& settings);

@@ -102,7 +102,9 @@ TEST(Log, AnInputWithoutAColumnTakesItsTextOrIsNamed) {
   const Log log = readLog("Car Weight,ET,60 ft,MPH\n3150,13.42,1.98,104.2\n");
   // No passenger weight, and the window starts it empty.
   try {
-    Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}});
+    const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}});
+    EXPECT_EQ(mapping.missing(), std::vector<std::string_view>{"passenger-weight"});
+    mapping.requireAll();
     FAIL() << "mapped without a passenger weight";
   } catch (const MissingColumn& missing) {
     EXPECT_EQ(missing.column, "passenger-weight");
