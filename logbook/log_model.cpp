@@ -91,30 +91,66 @@ logs::RowResult LogModel::compute(const Record& record) const {
   return result;
 }
 
+std::pair<logs::Mapping, std::vector<logs::RowResult>> LogModel::mapped(const Log& log,
+                                                                        const logs::MappingSettings& settings) const {
+  logs::Mapping mapping(tools::dyno::kTool, log.header, settings);
+  mapping.requireAll();
+  std::vector<logs::RowResult> results;
+  results.reserve(log.records.size());
+  for (const Record& record : log.records) {
+    results.push_back(mapping.compute(record, settings.locale));
+    results.back().failedText = {};  // it points into the record, which moves as rows come and go
+  }
+  return {std::move(mapping), std::move(results)};
+}
+
+void LogModel::apply(logs::Mapping mapping, std::vector<logs::RowResult> results,
+                     const logs::MappingSettings& settings, std::optional<Log> log) {
+  beginResetModel();
+  if (log) log_ = std::move(*log);
+  mapping_.reset();
+  mapping_.emplace(std::move(mapping));
+  results_ = std::move(results);
+  settings_ = settings;
+  notation_ = settings.locale;
+  endResetModel();
+  emit runsChanged();
+}
+
+// Another mapping of the same records, and back.
+class Remap : public QUndoCommand {
+ public:
+  Remap(LogModel& model, logs::MappingSettings before, logs::MappingSettings after)
+      : model_(model), before_(std::move(before)), after_(std::move(after)) {
+    setText(QStringLiteral("Columns and Notation"));
+  }
+  // Each mapping was used before, so it maps again.
+  void redo() override { use(after_); }
+  void undo() override { use(before_); }
+
+ private:
+  void use(const logs::MappingSettings& settings) {
+    auto [mapping, results] = model_.mapped(model_.log_, settings);
+    model_.apply(std::move(mapping), std::move(results), settings);
+  }
+  LogModel& model_;
+  logs::MappingSettings before_, after_;
+};
+
 void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::MappingSettings& settings) {
   // Everything is built before anything is replaced: a log the dyno cannot
   // use leaves the model as it was.
   logs::MappingSettings withNotation = settings;
   withNotation.locale = notation;
-  logs::Mapping mapping(tools::dyno::kTool, log.header, withNotation);
-  mapping.requireAll();
-  std::vector<logs::RowResult> results;
-  results.reserve(log.records.size());
-  for (const Record& record : log.records) {
-    results.push_back(mapping.compute(record, notation));
-    results.back().failedText = {};
-  }
-
-  beginResetModel();
-  log_ = std::move(log);
-  mapping_.reset();
-  mapping_.emplace(std::move(mapping));
-  results_ = std::move(results);
-  notation_ = notation;
-  endResetModel();
+  auto [mapping, results] = mapped(log, withNotation);
+  apply(std::move(mapping), std::move(results), withNotation, std::move(log));
   undo_.clear();
   undo_.setClean();
-  emit runsChanged();
+}
+
+void LogModel::remap(const logs::MappingSettings& settings) {
+  mapped(log_, settings);  // throws when the dyno cannot use it
+  undo_.push(new Remap(*this, settings_, settings));
 }
 
 void LogModel::loadEmpty(const calc::NumberLocale& notation) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/number.h"
@@ -32,6 +33,12 @@ class LogModel : public QAbstractTableModel {
   // logs::CommandError (or logs::MissingColumn) when the dyno cannot use its
   // header; the model is left as it was then.
   void load(logs::Log log, const calc::NumberLocale& notation, const logs::MappingSettings& mapping = {});
+  // The same log read by other columns, values and notation, as one step to
+  // undo. Throws as load does, and nothing changes then.
+  void remap(const logs::MappingSettings& settings);
+  // What the log is read by now; its locale is the log's notation.
+  const logs::MappingSettings& settings() const { return settings_; }
+
   // An empty log with the dyno's own columns, ready for the first run.
   void loadEmpty(const calc::NumberLocale& notation);
 
@@ -90,17 +97,25 @@ class LogModel : public QAbstractTableModel {
   friend class EditCell;
   friend class InsertRuns;
   friend class RemoveRuns;
+  friend class Remap;
 
   // The steps the undo commands take, each recomputing what it touches.
   void setCell(int row, std::size_t cell, const std::string& text);
   void insertRecords(int at, std::vector<logs::Log::Record> records);
   std::vector<logs::Log::Record> removeRecords(int at, int count);
   logs::RowResult compute(const logs::Log::Record& record) const;
+  // A mapping the dyno can use, with every record's result by it.
+  std::pair<logs::Mapping, std::vector<logs::RowResult>> mapped(const logs::Log& log,
+                                                                const logs::MappingSettings& settings) const;
+  // The mapping and results in place, with a new log or for the one there.
+  void apply(logs::Mapping mapping, std::vector<logs::RowResult> results, const logs::MappingSettings& settings,
+             std::optional<logs::Log> log = std::nullopt);
 
   logs::Log log_;
   std::optional<logs::Mapping> mapping_;
   std::vector<logs::RowResult> results_;  // one for each record
   calc::NumberLocale notation_;
+  logs::MappingSettings settings_;
   QUndoStack undo_;
 };
 

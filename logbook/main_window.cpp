@@ -31,6 +31,7 @@
 
 #include "chart/chart.h"
 #include "logbook/log_model.h"
+#include "logbook/mapping_dialog.h"
 #include "logbook/season_view.h"
 #include "logs/log.h"
 #include "tools/dyno.h"
@@ -52,7 +53,14 @@ QString captionOf(const std::string& column) {
 }  // namespace
 
 MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, QWidget* parent)
-    : QMainWindow(parent), notation_(notation), model_(new LogModel(this)), settings_(settings) {
+    : QMainWindow(parent),
+      notation_(notation),
+      model_(new LogModel(this)),
+      settings_(settings),
+      answerMapping_([](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.settings();
+      }) {
   setObjectName(QStringLiteral("logbook"));
   model_->loadEmpty(notation_);
 
@@ -134,6 +142,8 @@ void MainWindow::buildMenus() {
     table_->addAction(action);
   }
   edit->addSeparator();
+  item(edit, "mnuColumns", QStringLiteral("Columns and &Notation..."), QKeySequence(), &MainWindow::chooseColumns);
+  edit->addSeparator();
   item(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addRun);
   QAction* remove =
       item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence::Delete, &MainWindow::deleteRuns);
@@ -178,8 +188,18 @@ bool MainWindow::open(const QString& path) {
     return false;
   }
   try {
-    model_->load(logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
-                 notation_);
+    logs::Log log = logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // An input without a column of its own is asked for, the automatic
+    // matching filled in, with the notation.
+    logs::MappingSettings settings{notation_, {}, {}};
+    const logs::Mapping found(tools::dyno::kTool, log.header, settings);
+    if (!found.missing().empty() || !found.notes().empty()) {
+      MappingDialog dialog(log.header, settings, notation_, this);
+      const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
+      if (!answer) return false;
+      settings = *answer;
+    }
+    model_->load(std::move(log), settings.locale, settings);
   } catch (const logs::MissingColumn& missing) {
     refuse(QStringLiteral("open"), path,
            QStringLiteral("the log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
@@ -279,6 +299,20 @@ void MainWindow::addRun() {
 }
 
 void MainWindow::deleteRuns() { model_->deleteRuns(selectedRows()); }
+
+void MainWindow::chooseColumns() {
+  MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
+  const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
+  if (!answer) return;
+  try {
+    model_->remap(*answer);
+  } catch (const logs::MissingColumn& missing) {
+    QMessageBox::warning(this, kTitle,
+                         QStringLiteral("The log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
+  } catch (const std::exception& error) {
+    QMessageBox::warning(this, kTitle, QString::fromUtf8(error.what()));
+  }
+}
 
 std::vector<int> MainWindow::selectedRows() const {
   std::vector<int> rows;

@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "logs/mapping.h"
 
 #include "calc/number.h"
 
@@ -22,6 +26,7 @@ class QTableView;
 namespace milvane::logbook {
 
 class LogModel;
+class MappingDialog;
 class SeasonView;
 
 class MainWindow : public QMainWindow {
@@ -46,6 +51,11 @@ class MainWindow : public QMainWindow {
   // The logs opened or saved last, the latest first.
   QStringList recentFiles() const;
 
+  // How the mapping dialog is answered: by the user (exec), or by a test.
+  // Nothing for Cancel.
+  using MappingAnswer = std::function<std::optional<logs::MappingSettings>(MappingDialog&)>;
+  void answerMappingWith(MappingAnswer answer) { answerMapping_ = std::move(answer); }
+
   LogModel& model() { return *model_; }
   QTableView& table() { return *table_; }
   const QString& path() const { return path_; }
@@ -60,6 +70,8 @@ class MainWindow : public QMainWindow {
   void pasteRuns();
   void exportResults();
   void exportChart();
+  // The mapping dialog for the log in the window; its answer as one step to undo.
+  void chooseColumns();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -88,6 +100,7 @@ class MainWindow : public QMainWindow {
   QLabel* counts_;
   QMenu* recent_ = nullptr;
   QSettings* settings_;
+  MappingAnswer answerMapping_;
   QString path_;
 };
 

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -20,12 +22,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "chart/chart.h"
 #include "logbook/log_model.h"
+#include "logbook/mapping_dialog.h"
 #include "logbook/season_view.h"
 
 namespace milvane::logbook {
@@ -61,18 +67,100 @@ QByteArray readFile(const QString& path) {
   return file.readAll();
 }
 
+// What milvane3-calc writes for a log.
+std::string calcOutput(const std::string& arguments) {
+  std::string out;
+  std::FILE* pipe = popen((std::string(MILVANE_CALC) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
+  pclose(pipe);
+  return out;
+}
+
 class Window : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     season = writeFile(dir, "season.csv", readFile(MILVANE_SEASON));
+    // The mapping dialog taken as the automatic matching fills it in,
+    // unless a test answers it otherwise.
+    window.answerMappingWith([this](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+      ++asked;
+      if (answer) return answer(dialog);
+      return dialog.settings();
+    });
   }
   QString statusLine() { return window.statusBar()->findChild<QLabel*>("counts")->text(); }
 
   QTemporaryDir dir;
   QString season;
   MainWindow window{calc::NumberLocale{}};
+  int asked = 0;
+  MainWindow::MappingAnswer answer;
 };
+
+// The guide's season has no column for the drive: the dialog asks, filled in
+// by the automatic matching, and what it is told reads the log as
+// milvane3-calc's options do.
+TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    EXPECT_EQ(dialog.columnOf("et").currentText(), "ET");
+    EXPECT_EQ(dialog.columnOf("sixty-foot").currentText(), "60 ft");
+    EXPECT_EQ(dialog.columnOf("pressure").currentText(), "Baro");
+    EXPECT_FALSE(dialog.valueOf("et").isEnabled());
+    EXPECT_EQ(dialog.columnOf("drive").currentText(), "the same for every run");
+    EXPECT_TRUE(dialog.valueOf("drive").isEnabled());
+    EXPECT_EQ(dialog.valueOf("drive").text(), "front");
+    EXPECT_EQ(dialog.notation().currentIndex(), 0);
+    dialog.valueOf("drive").setText("rear");
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(season));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window.model().written(), calcOutput(std::string("dyno --csv ") + MILVANE_SEASON + " --drive rear"));
+
+  // Another column for an input, as --column names it; the ET column
+  // becomes the user's own.
+  const QString times = writeFile(dir, "times.csv",
+                                  "Date,Car Weight,Passenger Weight,Time,MPH,ET\n"
+                                  "2026-04-11,3150,185,13.42,104.2,slip lost\n");
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    dialog.columnOf("et").setCurrentIndex(3);
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(times));
+  EXPECT_EQ(window.model().written(),
+            calcOutput("dyno --csv '" + times.toStdString() + "' --column et=Time"));
+
+  // Cancelled: nothing changes.
+  answer = [](MappingDialog&) { return std::optional<logs::MappingSettings>(); };
+  const std::string before = window.model().written();
+  bool opened = true;
+  EXPECT_EQ(answered([&] { opened = window.open(season); }), "");
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(window.model().written(), before);
+  EXPECT_EQ(window.path(), times);
+}
+
+// The notation chosen anew for the log in the window, as a step to undo.
+TEST_F(Window, TheNotationIsChosenForTheLogInTheWindow) {
+  const QString german = writeFile(dir, "saison.csv",
+                                   "Car Weight;Passenger Weight;ET;MPH;drive\n3150;185;13,42;104,2;rear\n");
+  ASSERT_TRUE(window.open(german));
+  EXPECT_EQ(window.model().runsWithMessage(), 1u);  // read with a decimal point
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    EXPECT_EQ(dialog.notation().count(), 2);
+    dialog.notation().setCurrentIndex(1);
+    return dialog.settings();
+  };
+  window.chooseColumns();
+  EXPECT_EQ(window.model().runsWithMessage(), 0u);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.model().written(), calcOutput("dyno --csv '" + german.toStdString() + "' --locale de_DE"));
+  window.model().undoStack().undo();
+  EXPECT_EQ(window.model().runsWithMessage(), 1u);
+  EXPECT_FALSE(window.isWindowModified());
+}
 
 TEST_F(Window, OpensEditsAndSavesALog) {
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Untitled[*] \u2014 Milvane Logbook"));
@@ -113,8 +201,6 @@ TEST_F(Window, AFileThatCannotBeReadChangesNothing) {
            ": it is a spreadsheet's own file, not a CSV log: save it from the spreadsheet as CSV"},
       {writeFile(dir, "a.out", QByteArray("\x7f" "ELF\x02\x01\x01\x00", 8)),
        "Cannot open " + dir.filePath("a.out") + ": it is not a CSV log: it holds binary data"},
-      {writeFile(dir, "times.csv", "Date,ET\n2026-04-11,13.42\n"),
-       "Cannot open " + dir.filePath("times.csv") + ": the log has no column for car-weight (Car Weight (lbs.))"},
   };
   for (const Case& c : cases) {
     bool opened = true;
@@ -200,8 +286,10 @@ TEST(WindowSettings, RecentFilesAreKept) {
   QSettings settings(dir.filePath("logbook.ini"), QSettings::IniFormat);
   const QString first = writeFile(dir, "first.csv", readFile(MILVANE_SEASON));
   const QString second = writeFile(dir, "second.csv", readFile(MILVANE_SEASON));
+  const auto asIs = [](MappingDialog& dialog) { return std::optional<logs::MappingSettings>(dialog.settings()); };
   {
     MainWindow window(calc::NumberLocale{}, &settings);
+    window.answerMappingWith(asIs);
     window.open(first);
     window.open(second);
     window.open(first);
@@ -212,6 +300,18 @@ TEST(WindowSettings, RecentFilesAreKept) {
 }
 
 TEST_F(Window, EveryControlIsNamed) {
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+      if (qobject_cast<const QComboBox*>(control) == nullptr && qobject_cast<const QLineEdit*>(control) == nullptr)
+        continue;
+      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+      if (qobject_cast<const QComboBox*>(control) != nullptr)
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->buddy() == control; }))
+            << control->objectName().toStdString();
+    }
+    return dialog.settings();
+  };
   ASSERT_TRUE(window.open(season));
   EXPECT_EQ(window.table().accessibleName(), "Runs");
   EXPECT_FALSE(window.findChild<QWidget*>("season")->accessibleName().isEmpty());

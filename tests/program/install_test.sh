@@ -145,8 +145,10 @@ grep -qF 'Copyright (c) Wendral Tuning. All rights reserved.' "$prefix/share/doc
 gzip -dc "$prefix/share/doc/milvane3/changelog.gz" | head -n1 | grep -q '^milvane3 (1\.0\.0\.4) ' ||
   fail "the changelog does not start with version 1.0.0.4"
 
-# The installed logbook opens a log given to it, titled by the file.
-cp "$source/docs/examples/season.csv" "$work/season.csv"
+# The installed logbook opens a log given to it, titled by the file: the
+# guide's season with a column for the drive, so that every input has a
+# column and no dialog asks for one.
+sed -e '1s/$/,Drive/' -e '2,$s/$/,rear/' "$source/docs/examples/season.csv" >"$work/season.csv"
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$1/bin/milvane3-logbook" "$2/season.csv" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
