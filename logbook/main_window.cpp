@@ -74,6 +74,10 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
 
   season_ = new SeasonView(*model_);
+  connect(season_, &SeasonView::runClicked, this, [this](int row) {
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0));
+  });
 
   splitter_ = new QSplitter(Qt::Vertical);
   splitter_->setObjectName(QStringLiteral("splitter"));

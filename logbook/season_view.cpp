@@ -1,9 +1,11 @@
 #include "logbook/season_view.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -52,7 +54,11 @@ void SeasonView::redrawLater() {
 
 void SeasonView::redraw() {
   pending_ = false;
-  const std::string svg = chart::render(chartAt(width(), height()), chart::Format::Svg);
+  shown_ = chartAt(width(), height());
+  runRows_.clear();
+  for (int r = 0; r < model_.rowCount(); ++r)
+    if (!model_.result(r).blank) runRows_.push_back(r);
+  const std::string svg = chart::render(shown_, chart::Format::Svg);
   picture_.load(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
   update();
 }
@@ -65,7 +71,38 @@ void SeasonView::paintEvent(QPaintEvent*) {
   if (!picture_.isValid()) return;
   QSizeF size = picture_.defaultSize();
   size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-  picture_.render(&painter, QRectF(QPointF(0, 0), size));
+  drawn_ = QRectF(QPointF(0, 0), size);
+  picture_.render(&painter, drawn_);
+}
+
+int SeasonView::rowAt(QPointF point) const {
+  if (runRows_.empty() || drawn_.isEmpty()) return -1;
+  // Back to the chart's own pixels, then to its axes.
+  const double scale = drawn_.width() / shown_.width;
+  const QPointF at = (point - drawn_.topLeft()) / scale;
+  const chart::Plot plot = chart::plotOf(shown_);
+  if (at.x() < plot.left || at.x() > plot.right || at.y() < plot.top || at.y() > plot.bottom) return -1;
+  const double x = plot.x.min + (at.x() - plot.left) / (plot.right - plot.left) * (plot.x.max - plot.x.min);
+  if (shown_.xLabels.empty()) {
+    // A long log: the x axis is the log's row (the header is row 1).
+    const auto row = static_cast<long>(std::lround(x)) - 2;
+    return row >= 0 && row < model_.rowCount() ? static_cast<int>(row) : -1;
+  }
+  const long run = std::lround(x);
+  if (run < 0 || run >= static_cast<long>(runRows_.size())) return -1;
+  constexpr double kNear = 8;  // chart pixels
+  for (const chart::Line& line : shown_.lines) {
+    if (static_cast<std::size_t>(run) >= line.points.size() || !line.points[static_cast<std::size_t>(run)]) continue;
+    const chart::Point mark = *line.points[static_cast<std::size_t>(run)];
+    if (std::abs(plot.px(mark.x) - at.x()) <= kNear && std::abs(plot.py(mark.y) - at.y()) <= kNear)
+      return runRows_[static_cast<std::size_t>(run)];
+  }
+  return -1;
+}
+
+void SeasonView::mousePressEvent(QMouseEvent* event) {
+  const int row = rowAt(event->position());
+  if (row >= 0) emit runClicked(row);
 }
 
 }  // namespace milvane::logbook

@@ -4,10 +4,13 @@
 // and drawn anew as runs change.
 
 #include <QByteArray>
+#include <QPointF>
+#include <QRectF>
 #include <QSvgRenderer>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "chart/chart.h"
 
@@ -28,8 +31,18 @@ class SeasonView : public QWidget {
 
   QSize sizeHint() const override { return {480, 300}; }
 
+  // The model's row of the run whose mark is at a point of the widget, or
+  // -1. While each run is marked, a mark within a few pixels; on a long
+  // log's chart, the run nearest across.
+  int rowAt(QPointF point) const;
+
+ signals:
+  // A run's mark clicked: its row in the model.
+  void runClicked(int row);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -39,6 +52,9 @@ class SeasonView : public QWidget {
   LogModel& model_;
   std::string source_;
   QSvgRenderer picture_;
+  chart::Chart shown_;          // the chart drawn
+  std::vector<int> runRows_;    // the model's row of each run on it, in order
+  QRectF drawn_;                // where it is drawn in the widget
   bool pending_ = false;
 };
 

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
@@ -265,6 +267,28 @@ TEST_F(Window, TheSeasonChartIsTheCommandLinesAndFollowsTheRuns) {
   EXPECT_TRUE(edited.notes.empty());  // the run without an ET was listed under the chart
   ASSERT_FALSE(edited.lines.empty());
   EXPECT_TRUE(edited.lines[0].points[3].has_value());
+}
+
+TEST_F(Window, ClickingARunsMarkSelectsItsRow) {
+  ASSERT_TRUE(window.open(season));
+  window.resize(1000, 800);
+  window.show();
+  auto& view = *window.findChild<SeasonView*>("season");
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const chart::Chart shown = view.chartAt(view.width(), view.height());
+  ASSERT_EQ(shown.width, view.width());  // drawn at its own size
+  const chart::Plot plot = chart::plotOf(shown);
+  // The fifth run's average mark (Average HP is the third line).
+  ASSERT_TRUE(shown.lines.at(2).points.at(4).has_value());
+  const chart::Point mark = *shown.lines[2].points[4];
+  const QPointF at(plot.px(mark.x) + 3, plot.py(mark.y) - 2);
+  EXPECT_EQ(view.rowAt(at), 4);
+  EXPECT_EQ(view.rowAt(at + QPointF(0, 40)), -1);  // between the marks: nothing
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  const QModelIndexList selected = window.table().selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.front().row(), 4);
 }
 
 TEST_F(Window, ExportsTheChartAndTheResults) {
