@@ -247,15 +247,44 @@ bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role
   return true;
 }
 
-void LogModel::addRun(int after) {
+namespace {
+
+// The forms a spreadsheet writes a date in: the log's own is the first that
+// reads the date above and writes it again as it stands, and reads every
+// other date of the column too (so 04/11 and 25/11 make the day come first).
+QString inFormOf(const std::vector<Record>& records, std::size_t cell, const QString& above, QDate today) {
+  static const char* const kForms[] = {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "MM/dd/yyyy", "M/d/yyyy",
+                                       "dd/MM/yyyy", "d/M/yyyy",   "yyyy/MM/dd", "dd-MM-yyyy", "yyyyMMdd"};
+  const auto reads = [](const QString& text, const QString& form) {
+    const QDate date = QDate::fromString(text, form);
+    return date.isValid() && date.toString(form) == text;
+  };
+  for (const char* form : kForms) {
+    const QString f = QString::fromLatin1(form);
+    if (!reads(above, f)) continue;
+    const bool everyDate = std::all_of(records.begin(), records.end(), [&](const Record& record) {
+      return cell >= record.size() || record[cell].empty() || reads(text(record[cell]), f);
+    });
+    if (everyDate) return today.toString(f);
+  }
+  return today.toString(Qt::ISODate);
+}
+
+}  // namespace
+
+void LogModel::addRun(int after, QDate today) {
   Record record(mapping_->header().size());
-  if (after >= 0 && after < rowCount()) {
-    const Record& above = log_.records[static_cast<std::size_t>(after)];
+  const Record* above = after >= 0 && after < rowCount() ? &log_.records[static_cast<std::size_t>(after)] : nullptr;
+  if (above != nullptr) {
     for (std::string_view carried : {tools::dyno::kCarWeight.column, tools::dyno::kPassengerWeight.column,
                                      tools::dyno::kDrive.column}) {
       const std::optional<std::size_t> cell = mapping_->cellOf(carried);
-      if (cell && *cell < above.size() && *cell < record.size()) record[*cell] = above[*cell];
+      if (cell && *cell < above->size() && *cell < record.size()) record[*cell] = (*above)[*cell];
     }
+  }
+  if (const std::optional<std::size_t> date = mapping_->headerCell("date"); date && *date < record.size()) {
+    const QString before = above != nullptr && *date < above->size() ? text((*above)[*date]) : QString();
+    record[*date] = inFormOf(log_.records, *date, before, today).toStdString();
   }
   std::vector<Record> records;
   records.push_back(std::move(record));

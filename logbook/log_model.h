@@ -7,6 +7,7 @@
 // stack.
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QString>
 #include <QUndoStack>
 
@@ -61,8 +62,10 @@ class LogModel : public QAbstractTableModel {
   int columnOfCell(std::size_t cell) const;
 
   // A new run below row `after` (-1: at the top), carrying over the car
-  // weight, passenger weight and drive of the run above.
-  void addRun(int after);
+  // weight, passenger weight and drive of the run above; its date cell,
+  // when the log has a date column, gets `today` in the form of the date
+  // above (ISO 8601 when there is none, or none that reads as a date).
+  void addRun(int after, QDate today = QDate::currentDate());
   // The rows given, in any order, as one step to undo.
   void deleteRuns(std::vector<int> rows);
 

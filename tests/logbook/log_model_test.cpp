@@ -121,9 +121,11 @@ TEST_F(GuideSeason, AnEditRecomputesItsRunAndUndoesAndRedoes) {
 
 TEST_F(GuideSeason, RunsAreAddedAndDeletedAsStepsToUndo) {
   const std::string before = model.written();
-  model.addRun(5);
+  model.addRun(5, QDate(2026, 9, 1));
   ASSERT_EQ(model.rowCount(), 7);
-  // The weights carry over from the run above; the rest waits for the user.
+  // The weights carry over from the run above, the date is the day's in
+  // the log's form; the rest waits for the user.
+  EXPECT_EQ(cell(model, 6, columnNamed(model, "Date")), "2026-09-01");
   EXPECT_EQ(cell(model, 6, columnNamed(model, "Car Weight")), "3080");
   EXPECT_EQ(cell(model, 6, columnNamed(model, "Passenger Weight")), "185");
   EXPECT_EQ(cell(model, 6, columnNamed(model, "ET")), "");
@@ -216,12 +218,34 @@ TEST(LogModel, AnEmptyLogIsReadyForTheFirstRun) {
   model.loadEmpty(kComma);
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.log().delimiter, ';');
-  model.addRun(-1);
-  EXPECT_EQ(model.runs(), 0u);  // nothing typed yet: a blank line, no run
+  model.addRun(-1, QDate(2026, 9, 1));
+  EXPECT_EQ(cell(model, 0, 0), "2026-09-01");
+  EXPECT_EQ(model.runsWithMessage(), 1u);  // nothing typed yet
   const QStringList values = {"3150", "185", "13,42", "1,98", "104,2", "58", "29,71", "rear"};
   for (int i = 0; i < values.size(); ++i) model.setData(model.index(0, i + 1), values[i], Qt::EditRole);
   EXPECT_EQ(model.runs(), 1u);
+  EXPECT_EQ(model.runsWithMessage(), 0u);
   EXPECT_EQ(cell(model, 0, columnNamed(model, "average-hp")), "292");
+}
+
+TEST(LogModel, ANewRunsDateIsWrittenAsTheLogWritesItsDates) {
+  struct Case {
+    const char* above;
+    const char* today;
+  };
+  const Case cases[] = {{"11.04.2026", "01.09.2026"}, {"4/11/2026", "9/1/2026"},   {"04/11/2026", "01/09/2026"},
+                        {"2026/04/11", "2026/09/01"}, {"first run", "2026-09-01"}, {"", "2026-09-01"}};
+  for (const Case& c : cases) {
+    LogModel model;
+    // (Another run of the season, in the same form, comes first.)
+    const std::string earlier = std::string(c.above) == "04/11/2026" ? "25/10/2026;3150;185;13,42;104,2\n" : "";
+    model.load(logs::readLog(std::string("Date;Car Weight;Passenger Weight;ET;MPH\n") + earlier + c.above +
+                             ";3150;185;13,42;104,2\n"),
+               kComma);
+    const int above = model.rowCount() - 1;
+    model.addRun(above, QDate(2026, 9, 1));
+    EXPECT_EQ(cell(model, above + 1, 0), c.today) << c.above;
+  }
 }
 
 }  // namespace
