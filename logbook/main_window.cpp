@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -81,8 +84,29 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
 
   splitter_ = new QSplitter(Qt::Vertical);
   splitter_->setObjectName(QStringLiteral("splitter"));
+  // The runs along the chart's x axis: by a column of the log, or by row.
+  xColumn_ = new QComboBox;
+  xColumn_->setObjectName(QStringLiteral("xcolumn"));
+  xColumn_->setAccessibleName(QStringLiteral("Runs along the chart by"));
+  auto* xLabel = new QLabel(QStringLiteral("Runs &by:"));
+  xLabel->setBuddy(xColumn_);
+  connect(xColumn_, &QComboBox::activated, this, [this] {
+    const int cell = xColumn_->currentData().toInt();
+    season_->setLabelCell(cell < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(cell)));
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fillXColumns);
+  auto* chartPane = new QWidget;
+  auto* chartLayout = new QVBoxLayout(chartPane);
+  chartLayout->setContentsMargins(0, 0, 0, 0);
+  auto* xRow = new QHBoxLayout;
+  xRow->addWidget(xLabel);
+  xRow->addWidget(xColumn_);
+  xRow->addStretch(1);
+  chartLayout->addLayout(xRow);
+  chartLayout->addWidget(season_, 1);
+
   splitter_->addWidget(table_);
-  splitter_->addWidget(season_);
+  splitter_->addWidget(chartPane);
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 2);
   setCentralWidget(splitter_);
@@ -92,6 +116,7 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   statusBar()->addWidget(counts_);
 
   buildMenus();
+  fillXColumns();
   connect(model_, &LogModel::runsChanged, this, &MainWindow::showCounts);
   connect(&model_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);
   showCounts();
@@ -154,6 +179,17 @@ void MainWindow::buildMenus() {
   // Delete belongs to the table; an editor open in a cell keeps its own.
   remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   table_->addAction(remove);
+}
+
+void MainWindow::fillXColumns() {
+  xColumn_->clear();
+  xColumn_->addItem(QStringLiteral("row of the log"), -1);
+  const std::vector<std::string>& header = model_->mapping().header();
+  for (std::size_t c = 0; c < header.size(); ++c)
+    xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : text(header[c]),
+                      static_cast<int>(c));
+  const std::optional<std::size_t> label = season_->labelCell();
+  xColumn_->setCurrentIndex(label ? static_cast<int>(*label) + 1 : 0);
 }
 
 void MainWindow::showCounts() {

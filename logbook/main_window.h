@@ -17,6 +17,7 @@
 
 #include "calc/number.h"
 
+class QComboBox;
 class QLabel;
 class QMenu;
 class QSettings;
@@ -81,6 +82,7 @@ class MainWindow : public QMainWindow {
  private:
   void buildMenus();
   void showCounts();
+  void fillXColumns();
   void showTitle();
   // Asks what becomes of unsaved changes; false to keep the log open.
   bool mayDiscard();
@@ -98,6 +100,7 @@ class MainWindow : public QMainWindow {
   SeasonView* season_;
   QSplitter* splitter_;
   QLabel* counts_;
+  QComboBox* xColumn_;
   QMenu* recent_ = nullptr;
   QSettings* settings_;
   MappingAnswer answerMapping_;

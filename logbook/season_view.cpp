@@ -19,13 +19,25 @@ SeasonView::SeasonView(LogModel& model, QWidget* parent) : QWidget(parent), mode
   setAccessibleName(QStringLiteral("Season chart"));
   setMinimumSize(160, 120);
   connect(&model_, &LogModel::runsChanged, this, &SeasonView::redrawLater);
-  connect(&model_, &QAbstractItemModel::modelReset, this, &SeasonView::redrawLater);
+  connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+    labelCell_.reset();  // another log, or the same read anew: by the date again
+    redrawLater();
+  });
+}
+
+void SeasonView::setLabelCell(std::optional<std::size_t> cell) {
+  labelCell_ = cell;
+  redrawLater();
+}
+
+std::optional<std::size_t> SeasonView::labelCell() const {
+  if (labelCell_) return *labelCell_;
+  return model_.mapping().headerCell("date");
 }
 
 chart::Chart SeasonView::chartAt(int width, int height) const {
-  // Labelled by the date, when the log has one; else by the row number.
-  const std::optional<std::size_t> dateCell = model_.mapping().headerCell("date");
-  tool_charts::SeasonChart season(dateCell);
+  const std::optional<std::size_t> label = labelCell();
+  tool_charts::SeasonChart season(label);
   const logs::Log& log = model_.log();
   for (std::size_t r = 0; r < log.records.size(); ++r) {
     const logs::RowResult& result = model_.result(static_cast<int>(r));
@@ -34,7 +46,7 @@ chart::Chart SeasonView::chartAt(int width, int height) const {
   }
   chart::Chart chart = season.chart(
       source_.empty() ? std::string("Horsepower run by run") : "Horsepower run by run: " + source_,
-      dateCell ? "Run (" + model_.mapping().header()[*dateCell] + ")" : std::string("Run (row of the log)"));
+      label ? "Run (" + model_.mapping().header()[*label] + ")" : std::string("Run (row of the log)"));
   chart.width = std::clamp(width, chart::kSmallestWidth, chart::kLargestSide);
   chart.height = std::clamp(height, chart::kSmallestHeight, chart::kLargestSide);
   return chart;

@@ -9,6 +9,8 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ class SeasonView : public QWidget {
 
   // The log's name in the chart's title; empty for a log not yet saved.
   void setSource(const std::string& name);
+  // The cell of the log that labels each run (the date, by default, when the
+  // log has one); nothing for the row number.
+  void setLabelCell(std::optional<std::size_t> cell);
+  std::optional<std::size_t> labelCell() const;
   // The chart as it stands, at the given size.
   chart::Chart chartAt(int width, int height) const;
 
@@ -51,6 +57,8 @@ class SeasonView : public QWidget {
 
   LogModel& model_;
   std::string source_;
+  // Chosen by the user, for the log in the model; else the date column.
+  std::optional<std::optional<std::size_t>> labelCell_;
   QSvgRenderer picture_;
   chart::Chart shown_;          // the chart drawn
   std::vector<int> runRows_;    // the model's row of each run on it, in order

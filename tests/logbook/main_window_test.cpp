@@ -262,6 +262,18 @@ TEST_F(Window, TheSeasonChartIsTheCommandLinesAndFollowsTheRuns) {
   const std::string fromCommandLine = readFile(dir.filePath("season.svg")).toStdString();
   EXPECT_EQ(chart::render(view.chartAt(960, 600), chart::Format::Svg), fromCommandLine);
 
+  // Runs along the chart by another column, as --x names it.
+  auto& by = *window.findChild<QComboBox*>("xcolumn");
+  EXPECT_EQ(by.currentText(), "Date");
+  const int track = by.findText("Track");
+  by.setCurrentIndex(track);
+  emit by.activated(track);
+  const std::string byTrack = "cd '" + dir.path().toStdString() + "' && " + MILVANE_CALC +
+                              " dyno --csv season.csv --x Track --chart by-track.svg >/dev/null 2>&1";
+  ASSERT_EQ(std::system(byTrack.c_str()), 256);
+  EXPECT_EQ(chart::render(view.chartAt(960, 600), chart::Format::Svg),
+            readFile(dir.filePath("by-track.svg")).toStdString());
+
   window.model().setData(window.model().index(3, 4), QStringLiteral("13.05"), Qt::EditRole);
   const chart::Chart edited = view.chartAt(960, 600);
   EXPECT_TRUE(edited.notes.empty());  // the run without an ET was listed under the chart
