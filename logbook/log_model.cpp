@@ -345,7 +345,7 @@ std::size_t LogModel::pasteRows(int after, std::string_view text) {
 std::string LogModel::resultsWritten() const {
   const std::optional<std::size_t> dateCell = mapping_->headerCell("date");
   std::string out;
-  if (log_.byteOrderMark) out += "\xEF\xBB\xBF";
+  if (log_.byteOrderMark) out += logs::kByteOrderMark;
   std::vector<std::string_view> cells{"run"};
   if (dateCell) cells.push_back(mapping_->header()[*dateCell]);
   for (const tools::Box& box : tools::dyno::kResults) cells.push_back(box.column);

@@ -12,8 +12,6 @@ using tools::quoted;
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string trimmed(std::string_view text) {

@@ -5,8 +5,6 @@
 namespace milvane::logs {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The openings of the files a spreadsheet saves in its own format: a zip
 // (xlsx, ods) and the compound file of the older Excel (xls).
 constexpr std::string_view kZip = "PK\x03\x04";

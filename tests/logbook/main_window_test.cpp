@@ -342,9 +342,10 @@ TEST_F(Window, EveryControlIsNamed) {
       if (qobject_cast<const QComboBox*>(control) == nullptr && qobject_cast<const QLineEdit*>(control) == nullptr)
         continue;
       EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
-      if (qobject_cast<const QComboBox*>(control) != nullptr)
+      if (qobject_cast<const QComboBox*>(control) != nullptr) {
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->buddy() == control; }))
             << control->objectName().toStdString();
+      }
     }
     return dialog.settings();
   };
