@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -301,6 +304,33 @@ TEST_F(Window, ClickingARunsMarkSelectsItsRow) {
   const QModelIndexList selected = window.table().selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front().row(), 4);
+}
+
+// The shortcuts as the keyboard gives them to the table.
+TEST_F(Window, TheTableTakesTheUsualKeys) {
+  ASSERT_TRUE(window.open(season));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTableView& table = window.table();
+  table.setFocus();
+  table.setCurrentIndex(window.model().index(0, 0));
+  table.selectRow(0);
+
+  QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("2026-04-11\tEddyville\t3150"));
+  QTest::keyClick(&table, Qt::Key_Delete);
+  EXPECT_EQ(window.model().rowCount(), 5);
+  QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window.model().rowCount(), 6);
+  QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.model().rowCount(), 5);
+  table.setCurrentIndex(window.model().index(4, 0));
+  QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(window.model().rowCount(), 6);
+  EXPECT_EQ(window.model().data(window.model().index(5, 9), Qt::DisplayRole).toString(), "first pass of the year");
+  QTest::keyClick(&table, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(window.model().rowCount(), 7);
 }
 
 TEST_F(Window, ExportsTheChartAndTheResults) {
