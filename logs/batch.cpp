@@ -12,8 +12,6 @@ using tools::quoted;
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string trimmed(std::string_view text) {
@@ -22,38 +20,7 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
-bool sameWord(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 }  // namespace
-
-std::string matchingName(std::string_view name) {
-  // A unit in brackets at the end: "ET (s)", "Car Weight [lb]".
-  std::string_view words = name;
-  while (!words.empty() && isBlank(words.back())) words.remove_suffix(1);
-  if (!words.empty() && (words.back() == ')' || words.back() == ']')) {
-    const std::size_t open = words.find_last_of(words.back() == ')' ? '(' : '[');
-    if (open != std::string_view::npos && open > 0) words = words.substr(0, open);
-  }
-  // Blanks and the like before the first word and after the last one are
-  // dropped with the rest: a '-' is written only between two words.
-  std::string out;
-  bool between = false;
-  for (char c : words) {
-    if (c == '.' || c == '\'') continue;
-    if (c == '-' || c == '_' || isBlank(c)) {
-      between = true;
-      continue;
-    }
-    if (between && !out.empty()) out += '-';
-    between = false;
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
 
 Batch::Batch(BatchSettings settings, std::string& out, RowReport report)
     : settings_(std::move(settings)), tool_(*settings_.tool), out_(out), report_(std::move(report)) {}
@@ -77,10 +44,9 @@ void Batch::finish() {
   try {
     reader_->finish();
   } catch (const UnclosedQuote& open) {
-    const bool named = headerRead() && open.cell < header_.size() && !trimmed(header_[open.cell]).empty();
-    throw CommandError("row " + std::to_string(records_ + 1) + ", column " +
-                       (named ? trimmed(header_[open.cell]) : std::to_string(open.cell + 1)) +
-                       ": a quote opened here is never closed");
+    throw CommandError(unclosedQuoteMessage(records_ + 1, open.cell,
+                                            headerRead() ? std::span<const std::string>(mapping_->header())
+                                                         : std::span<const std::string>()));
   }
   take(reader_->records());
   if (!headerRead()) throw CommandError("the input has no header row naming its columns");
@@ -108,144 +74,18 @@ void Batch::take(std::span<const CsvReader::Record> records) {
 }
 
 std::optional<std::size_t> Batch::headerCell(std::string_view name) const {
-  const std::string wanted = matchingName(name);
-  for (std::size_t i = 0; i < header_.size(); ++i)
-    if (matchingName(header_[i]) == wanted) return i;
-  return std::nullopt;
-}
-
-// Each header cell names at most one field, and each field at most one
-// cell: anything else is a mistake the user must settle.
-void Batch::mapFields(std::vector<Field>& fields) const {
-  const auto both = [this](std::size_t a, std::size_t b) {
-    return "columns " + std::to_string(a + 1) + " (" + quoted(header_[a]) + ") and " + std::to_string(b + 1) + " (" +
-           quoted(header_[b]) + ")";
-  };
-  std::vector<const Field*> claimedBy(header_.size(), nullptr);
-  // Names given with --column first: they win over every other rule.
-  for (Field& field : fields) {
-    const auto given = settings_.headerNames.find(field.column);
-    if (given == settings_.headerNames.end()) continue;
-    const std::string wanted = matchingName(given->second);
-    for (std::size_t i = 0; i < header_.size(); ++i) {
-      if (matchingName(header_[i]) != wanted) continue;
-      if (field.cell)
-        throw CommandError("row 1: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
-      if (claimedBy[i] != nullptr)
-        throw CommandError("row 1: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
-                           ") is named for both the input " + std::string(claimedBy[i]->column) + " and the input " +
-                           std::string(field.column));
-      field.cell = i;
-      claimedBy[i] = &field;
-    }
-    if (!field.cell)
-      throw CommandError("--column " + given->first + "=" + given->second + ": the header has no column " +
-                         quoted(given->second));
-  }
-  for (std::size_t i = 0; i < header_.size(); ++i) {
-    if (claimedBy[i] != nullptr) continue;
-    const std::string name = matchingName(header_[i]);
-    if (name.empty()) continue;
-    for (Field& field : fields) {
-      if (settings_.headerNames.contains(field.column) ||
-          std::find(field.names.begin(), field.names.end(), name) == field.names.end())
-        continue;
-      if (claimedBy[i] != nullptr)
-        throw CommandError("row 1: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
-                           ") reads as both the input " + std::string(claimedBy[i]->column) + " and the input " +
-                           std::string(field.column) + ": name one with --column");
-      if (field.cell)
-        throw CommandError("row 1: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
-      field.cell = i;
-      claimedBy[i] = &field;
-    }
-  }
-  for (Field& field : fields)
-    if (field.cell) field.origin = "column " + trimmed(header_[*field.cell]);
+  if (!mapping_) return std::nullopt;
+  return mapping_->headerCell(name);
 }
 
 void Batch::readHeader(const CsvReader::Record& header) {
-  header_.assign(header.begin(), header.end());
-  headerWidth_ = header_.size();
-  while (!header_.empty() && header_.back().empty()) header_.pop_back();
-
-  std::vector<Field> fields;
-  for (const tools::Box& box : tool_.inputs) {
-    Field field{box.column, {matchingName(box.column), matchingName(box.caption)}, std::nullopt, {}, {}, &box};
-    for (std::string_view name : tools::namesIn(box.otherNames)) field.names.push_back(matchingName(name));
-    fields.push_back(std::move(field));
-  }
-  if (tool_.option) {
-    Field field{tool_.option->column, {matchingName(tool_.option->column)}, std::nullopt, {}, {}};
-    for (std::string_view name : tools::namesIn(tool_.option->otherNames)) field.names.push_back(matchingName(name));
-    fields.push_back(std::move(field));
-  }
-  mapFields(fields);
-
-  // A log this program wrote: its result and message columns, which no
-  // input has taken, are filled anew.
-  const auto ownCell = [&](std::string_view column) -> std::optional<std::size_t> {
-    const std::string wanted = matchingName(column);
-    for (std::size_t i = 0; i < header_.size(); ++i) {
-      const bool input = std::any_of(fields.begin(), fields.end(), [i](const Field& f) { return f.cell == i; });
-      if (!input && matchingName(header_[i]) == wanted) return i;
-    }
-    return std::nullopt;
-  };
-  for (const tools::Box& box : tool_.results) resultCells_.push_back(ownCell(box.column));
-  messageCell_ = ownCell("message");
-
-  for (Field& field : fields) {
-    std::optional<std::string_view> start;
-    std::optional<std::string> startText;
-    if (field.box != nullptr) {
-      startText = tools::Tool::startText(*field.box, settings_.locale);
-    } else {
-      startText = std::string(tool_.option->selectedWord);  // the button selected when the window opens
-    }
-    if (startText) start = *startText;
-    mapField(field, start);
-  }
-  fields_ = std::move(fields);
-
-  std::vector<std::string_view> cells(header_.begin(), header_.end());
-  for (const Field& field : fields_)
-    if (!field.cell) cells.push_back(field.column);
-  for (std::size_t r = 0; r < tool_.results.size(); ++r)
-    if (!resultCells_[r]) cells.push_back(tool_.results[r].column);
-  if (!messageCell_) cells.push_back("message");
-  appendRow(out_, cells, delimiter_);
-}
-
-void Batch::mapField(Field& field, std::optional<std::string_view> start) {
-  const auto constant = settings_.constants.find(field.column);
-  const std::string option = "--" + std::string(field.column);
-  if (field.cell) {
-    if (constant != settings_.constants.end())
-      throw CommandError(option + " gives " + std::string(field.column) + " for every row, but the log has a column " +
-                         "for it (" + quoted(header_[*field.cell]) + ", column " + std::to_string(*field.cell + 1) +
-                         "): give one or the other");
-    return;
-  }
-  if (constant != settings_.constants.end()) {
-    field.fixed = constant->second;
-    field.origin = option;
-  } else if (start) {
-    field.fixed = std::string(*start);
-    field.origin = "column " + std::string(field.column);
-    if (noteObserver_)
-      noteObserver_(std::string(field.column) + ": no column in the log, every row takes " + field.fixed + " (give " +
-                    option + ", or name its column with --column " + std::string(field.column) + "=HEADER)");
-  } else {
-    throw CommandError("the header has no column for " + std::string(field.column) + ": name it with --column " +
-                       std::string(field.column) + "=HEADER, or give " + option + " for every row");
-  }
-}
-
-std::string_view Batch::textOf(const Field& field, const CsvReader::Record& record) const {
-  if (!field.cell) return field.fixed;
-  if (*field.cell < record.size()) return record[*field.cell];
-  return {};  // a cell the record lacks is an empty field
+  MappingSettings mapping{settings_.locale, settings_.headerNames, settings_.constants};
+  Mapping read(tool_, header, mapping);
+  read.requireAll();
+  mapping_.emplace(std::move(read));
+  if (noteObserver_)
+    for (const std::string& note : mapping_->notes()) noteObserver_(note);
+  appendRow(out_, mapping_->headerCells(), delimiter_);
 }
 
 // What a text that did not read may be: a number with a group separator,
@@ -283,79 +123,20 @@ std::string Batch::hintFor(std::string_view text) {
 }
 
 void Batch::row(const CsvReader::Record& record) {
-  if (std::all_of(record.begin(), record.end(), [](const std::string& c) { return c.empty(); }))
-    return;  // a blank line
+  const RowResult result = mapping_->compute(record, settings_.locale);
+  if (result.blank) return;  // a blank line
   ++rows_;
-  // The row's own width: empty cells at its end are nothing as far as the
-  // header's own empty cells reach.
-  std::size_t width = record.size();
-  if (width <= headerWidth_)
-    while (width > 0 && record[width - 1].empty()) --width;
+  appendRow(out_, mapping_->rowCells(record, result), delimiter_);
 
-  std::string ownMessage;  // a message of the command line's own
-  std::string where;
-  bool optionSelected = true;
-  if (width > header_.size()) {
-    ownMessage = "the row has " + std::to_string(width) + " cells, the header " + std::to_string(header_.size());
-  } else if (tool_.option) {
-    // An empty cell leaves the option as the window starts with it.
-    const Field& field = fields_.back();
-    const std::string_view word = textOf(field, record);
-    if (sameWord(word, tool_.option->otherWord)) {
-      optionSelected = false;
-    } else if (!word.empty() && !sameWord(word, tool_.option->selectedWord)) {
-      where = field.origin + ": " + quoted(word);
-      ownMessage = std::string(field.column) + " must be " + std::string(tool_.option->selectedWord) + " or " +
-                   std::string(tool_.option->otherWord);
-    }
-  }
-
-  tools::Outcome outcome;
-  std::string_view failedText;
-  if (ownMessage.empty()) {
-    tools::Entries entries(tool_);
-    for (const Field& field : fields_)
-      if (field.box != nullptr) entries.set(*field.box, textOf(field, record));
-    outcome = tool_.calculate(entries.selectOption(optionSelected), settings_.locale);
-    for (const Field& field : fields_) {
-      if (outcome.field == nullptr || field.box == nullptr || field.box->name != outcome.field->name) continue;
-      failedText = *entries.textOf(*field.box);
-      where = field.origin + ": " + quoted(failedText);
-    }
-  }
-  const std::string_view message = ownMessage.empty() ? outcome.messageText : std::string_view(ownMessage);
-
-  // The row's cells in place (a short row filled up with empty cells), the
-  // results and message in theirs, then the cells past the header's.
-  std::vector<std::string_view> cells;
-  cells.reserve(width + fields_.size() + tool_.results.size() + 1);
-  for (std::size_t c = 0; c < header_.size(); ++c) cells.push_back(c < record.size() ? record[c] : std::string_view());
-  for (const Field& field : fields_)
-    if (!field.cell) cells.push_back(field.fixed);
-  for (std::size_t r = 0; r < tool_.results.size(); ++r) {
-    const std::string* text = outcome.textOf(tool_.results[r]);
-    const std::string_view result = text != nullptr ? std::string_view(*text) : std::string_view();
-    if (resultCells_[r]) {
-      cells[*resultCells_[r]] = result;
-    } else {
-      cells.push_back(result);
-    }
-  }
-  if (messageCell_) {
-    cells[*messageCell_] = message;
-  } else {
-    cells.push_back(message);
-  }
-  for (std::size_t c = header_.size(); c < width; ++c) cells.push_back(record[c]);
-  appendRow(out_, cells, delimiter_);
-
+  const std::string_view message = result.message();
   if (!message.empty()) {
     ++rowsWithMessage_;
     std::string told(message);
-    if (outcome.message == tools::Outcome::Message::BadEntry && outcome.field != nullptr) told += hintFor(failedText);
-    if (report_) report_(records_, where, told);
+    if (result.outcome.message == tools::Outcome::Message::BadEntry && result.outcome.field != nullptr)
+      told += hintFor(result.failedText);
+    if (report_) report_(records_, result.where, told);
   }
-  if (observer_) observer_({records_, record, outcome, message});
+  if (observer_) observer_({records_, record, result.outcome, message});
 }
 
 }  // namespace milvane::logs

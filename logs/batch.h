@@ -7,25 +7,10 @@
 // that opens a cell and is never closed ends the run (a CommandError naming
 // its row and column): the rest of the log would be one cell.
 //
-// Map: once, from the header. A header cell names an input when it reads
-// as one of the input's names: its column, the caption of its label in the
-// window, or one of the other names its description lists. A name is read
-// ignoring case, surrounding blanks, '.', '\'', a unit in brackets at its
-// end ("(lb)", "[s]") and '-', '_' or a blank between words ("Car Weight
-// (lbs.)", "car_weight", "CAR-WEIGHT"). A name given with --column for an
-// input is its only name and takes its cell before any other rule. Every
-// other column (a date, a track, notes) is the user's own and passes
-// through, except the result and message columns of a log this program
-// wrote, which are computed anew in place. An input the log lacks takes the
-// text given for it as an option, or else the window's start text; the
-// option button pair (drive, units) its word, or else the button selected
-// when the window opens.
-//
-// Shape: a row's cells must fit the header. Empty cells past the last named
-// column are nothing only when the header itself ends in as many empty
-// cells (a spreadsheet's wider used range); any other longer row gets a
-// message naming its count and the header's, and no results. A record
-// whose cells are all empty is a blank line: no row, no message.
+// Map and shape: once, from the header, and row by row, by the rules of
+// logs/mapping.h, which every front end that reads logs shares. A name
+// given with --column for an input is its only name; an input the log
+// lacks takes the text given for it as an option.
 //
 // Calculate: each record through the tool's calculate handler, with the
 // cells exactly as written (a cell of blanks is a bad entry, as in the
@@ -51,16 +36,14 @@
 
 #include "calc/number.h"
 #include "logs/csv.h"
+#include "logs/mapping.h"
 #include "tools/tool.h"
 
 namespace milvane::logs {
 
-// The command itself is wrong (no header, a header naming an input twice,
-// an input with no column and no value, ...): exit status 2.
-class CommandError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// CommandError (logs/mapping.h): the command itself is wrong (no header, a
+// header naming an input twice, an input with no column and no value, ...):
+// exit status 2.
 
 struct BatchSettings {
   const tools::Tool* tool = nullptr;
@@ -105,30 +88,17 @@ class Batch {
   // The cell of the header that a name reads as (in the same way as an
   // input's column), or nothing. Known once the header is read.
   std::optional<std::size_t> headerCell(std::string_view name) const;
-  bool headerRead() const { return !fields_.empty(); }
+  bool headerRead() const { return mapping_.has_value(); }
 
   std::size_t rows() const { return rows_; }  // the header and blank lines not counted
   std::size_t rowsWithMessage() const { return rowsWithMessage_; }
 
  private:
-  // An input box or the option pair, and where its text comes from.
-  struct Field {
-    std::string_view column;          // the tool's name for it
-    std::vector<std::string> names;   // the header names it reads as, as matched
-    std::optional<std::size_t> cell;  // its cell in the log
-    std::string fixed;                // otherwise its text for every row
-    std::string origin;               // how a message names it
-    const tools::Box* box = nullptr;  // the input box, none for the option pair
-  };
-
   void startReading();
   void take(std::span<const CsvReader::Record> records);
   void readHeader(const CsvReader::Record& header);
-  void mapFields(std::vector<Field>& fields) const;
-  void mapField(Field& field, std::optional<std::string_view> start);
   std::string hintFor(std::string_view text);
   void row(const CsvReader::Record& record);
-  std::string_view textOf(const Field& field, const CsvReader::Record& record) const;
 
   BatchSettings settings_;
   const tools::Tool& tool_;
@@ -141,22 +111,11 @@ class Batch {
   std::unique_ptr<CsvReader> reader_;
   char delimiter_ = ',';
 
-  std::vector<std::string> header_;  // the log's own header, trailing empty cells left out
-  std::size_t headerWidth_ = 0;      // ... and with them
-  std::vector<Field> fields_;        // the tool's inputs in order, then its option pair
-  // The cells of a log this program wrote that hold the results, in the
-  // order of the tool's, and the message; nothing where the log has none.
-  std::vector<std::optional<std::size_t>> resultCells_;
-  std::optional<std::size_t> messageCell_;
+  std::optional<Mapping> mapping_;  // once the header is read
   std::size_t records_ = 0;
   std::size_t rows_ = 0;
   std::size_t rowsWithMessage_ = 0;
   bool notationHinted_ = false;
 };
-
-// A header name as it is matched: lower case, without a unit in brackets
-// at its end, '.', '\'' and surrounding blanks, with each run of '-', '_'
-// and blanks between words as one '-'.
-std::string matchingName(std::string_view name);
 
 }  // namespace milvane::logs

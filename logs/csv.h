@@ -60,6 +60,9 @@ class CsvReader {
   std::exception_ptr failure_;
 };
 
+// The byte order mark a spreadsheet may write before a log's first line.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Where the first line of a log ends: its first line end outside quotes,
 // or npos when the bytes hold none yet.
 std::size_t firstLineEnd(std::string_view bytes);

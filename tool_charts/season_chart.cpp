@@ -67,7 +67,7 @@ chart::Chart SeasonChart::chart(const std::string& logName, const std::string& l
   namespace dyno = tools::dyno;
   const tools::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
   chart::Chart c;
-  c.title = "Horsepower run by run: " + logName;
+  c.title = logName.empty() ? "Horsepower run by run" : "Horsepower run by run: " + logName;
   c.yTitle = "Horsepower (" + std::string(dyno::kAverageHp.unit) + ")";
   c.yFromZero = false;
 

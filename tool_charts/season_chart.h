@@ -41,8 +41,8 @@ class SeasonChart {
   void add(const logs::BatchRow& row);
 
   // The chart of the runs added so far. logName names the log in the title
-  // ("standard input", a path); labelName is the column that labels the
-  // runs, empty for the row number.
+  // ("standard input", a path; empty for a log that has none yet);
+  // labelName is the column that labels the runs, empty for the row number.
   chart::Chart chart(const std::string& logName, const std::string& labelName) const;
 
  private:

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -175,6 +176,12 @@ void GearPage::recompute() {
     }
   }
   current_ = message.isEmpty();
+  problem_ = message;
+  // A page nothing has been typed into yet names no box: where to begin is
+  // plain to see.
+  const bool untouched = e.tire.empty() && e.finalDrive.empty() && e.shiftRpm.empty() && !e.redline &&
+                         std::all_of(e.gears.begin(), e.gears.end(), [](const std::string& g) { return g.empty(); });
+  if (untouched) message.clear();
   status_->setText(message);
   status_->setAccessibleDescription(message);
   table_->setEnabled(current_);
@@ -202,7 +209,7 @@ void GearPage::recompute() {
 // The figures shown while an entry does not read are no longer those of
 // the entries: nothing is written then.
 void GearPage::checkCurrent() const {
-  if (!current_) throw std::runtime_error(status_->text().toStdString());
+  if (!current_) throw std::runtime_error(problem_.toStdString());
 }
 
 void GearPage::exportChart(const std::string& path) const {

@@ -58,6 +58,7 @@ class GearPage : public QWidget {
   void chooseAndExport(bool chart);
 
   calc::NumberLocale locale_;
+  QString problem_;  // why the figures shown are not the entries', while they are not
   QLineEdit* tire_;
   QLineEdit* finalDrive_;
   QSpinBox* gearCount_;

@@ -13,6 +13,8 @@
 #   - with --package: the .deb holds the same files, recommends the
 #     captions' font and qt6-wayland, and lintian reports no error and no
 #     warning on it;
+#   - the installed milvane3-logbook starts under Xvfb with the guide's
+#     season log and shows it in a window titled by the file;
 #   - the installed milvane3 starts under Xvfb and, driven by the keyboard
 #     alone (Alt+T R opens RPM to MPH, Alt+H 0 and Alt+H D two gear tables),
 #     hands the text editor paths of gear tables that exist.
@@ -34,12 +36,17 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256
 check_installed() {
   prefix=$1
   what=$2
-  for f in bin/milvane3 \
+  for f in bin/milvane3 bin/milvane3-logbook \
       share/applications/$id.desktop \
       share/metainfo/$id.metainfo.xml \
       share/icons/hicolor/16x16/apps/$id.png \
       share/icons/hicolor/32x32/apps/$id.png \
       share/icons/hicolor/scalable/apps/$id.svg \
+      share/applications/$id.logbook.desktop \
+      share/metainfo/$id.logbook.metainfo.xml \
+      share/icons/hicolor/16x16/apps/$id.logbook.png \
+      share/icons/hicolor/32x32/apps/$id.logbook.png \
+      share/icons/hicolor/scalable/apps/$id.logbook.svg \
       share/man/man1/milvane3.1.gz \
       share/doc/milvane3/copyright \
       share/doc/milvane3/changelog.gz \
@@ -52,8 +59,10 @@ check_installed() {
     cmp -s "$prefix/share/milvane3/$table" "$source/data/gear-tables/$table" || fail "$what: gear table differs: $table"
   done
   for size in 16 32; do
-    [ "$(png_size "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")" = "${size}x$size" ] ||
-      fail "$what: the ${size}x$size icon has another size"
+    for icon in $id $id.logbook; do
+      [ "$(png_size "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png")" = "${size}x$size" ] ||
+        fail "$what: the ${size}x$size icon $icon has another size"
+    done
   done
   gzip -dc "$prefix/share/doc/milvane3/guide.md.gz" | cmp -s - "$source/docs/guide.md" ||
     fail "$what: the installed guide is not docs/guide.md"
@@ -102,9 +111,21 @@ fi
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
-desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-appstreamcli validate --no-net --pedantic "$metainfo" || fail "AppStream file does not validate"
-appstream-util validate --nonet "$metainfo" || fail "AppStream file does not validate with appstream-util"
+for app in $id $id.logbook; do
+  desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "desktop entry $app does not validate"
+  appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app.metainfo.xml" ||
+    fail "AppStream file $app does not validate"
+  appstream-util validate --nonet "$prefix/share/metainfo/$app.metainfo.xml" ||
+    fail "AppStream file $app does not validate with appstream-util"
+done
+# The logbook's own entry: its name, summary and category.
+logbook_desktop=$prefix/share/applications/$id.logbook.desktop
+for line in '^Name=Milvane Logbook$' "^Comment=a season's drag-strip runs with their horsepower, and gear charts$" \
+    '^Categories=Utility;$' '^Exec=milvane3-logbook %f$' "^Icon=$id.logbook$"; do
+  grep -q "$line" "$logbook_desktop" || fail "the logbook's desktop entry has no line $line"
+done
+grep -qF '<binary>milvane3-logbook</binary>' "$prefix/share/metainfo/$id.logbook.metainfo.xml" ||
+  fail "the logbook's AppStream file does not name its program"
 
 # The version record: product, company, version, the installed binary's
 # name and the rights notice, in the desktop entry, the AppStream file and the
@@ -123,6 +144,31 @@ grep -qF 'Copyright (c) Wendral Tuning. All rights reserved.' "$prefix/share/doc
   fail "copyright file has no rights notice"
 gzip -dc "$prefix/share/doc/milvane3/changelog.gz" | head -n1 | grep -q '^milvane3 (1\.0\.0\.4) ' ||
   fail "the changelog does not start with version 1.0.0.4"
+
+# The installed logbook opens a log given to it, titled by the file: the
+# guide's season with a column for the drive, so that every input has a
+# column and no dialog asks for one.
+sed -e '1s/$/,Drive/' -e '2,$s/$/,rear/' "$source/docs/examples/season.csv" >"$work/season.csv"
+# A virtual display another xvfb-run took at the same moment is tried
+# again (status 75), up to three times.
+for attempt in 1 2 3; do
+  status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+    for i in $(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+    xwininfo -root >/dev/null 2>&1 || exit 75
+    "$1/bin/milvane3-logbook" "$2/season.csv" & pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    for i in $(seq 1 100); do
+      xwininfo -root -tree 2>/dev/null | grep -q "\"season.csv .* Milvane Logbook\"" && exit 0
+      kill -0 $pid 2>/dev/null || { echo "FAIL: milvane3-logbook ended"; exit 1; }
+      sleep 0.1
+    done
+    echo "FAIL: no window \"season.csv — Milvane Logbook\" after 10 s"; exit 1
+  ' sh "$prefix" "$work" || status=$?
+  [ "$status" -ne 75 ] && break
+done
+[ "$status" -eq 0 ] || fail "the installed milvane3-logbook did not show its log"
+echo "installed milvane3-logbook starts with a log"
 
 # The stand-in editor.
 mkdir "$work/bin"

@@ -1,0 +1,406 @@
+#include "logbook/log_model.h"
+
+#include <QColor>
+#include <QUndoCommand>
+
+#include <algorithm>
+#include <utility>
+
+#include "tools/dyno.h"
+
+namespace milvane::logbook {
+
+using logs::Log;
+using Record = logs::Log::Record;
+using Kind = logs::Mapping::Column::Kind;
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+// One cell's text, and back.
+class EditCell : public QUndoCommand {
+ public:
+  EditCell(LogModel& model, int row, std::size_t cell, std::string before, std::string after)
+      : model_(model), row_(row), cell_(cell), before_(std::move(before)), after_(std::move(after)) {
+    setText(QStringLiteral("Edit"));
+  }
+  void redo() override { model_.setCell(row_, cell_, after_); }
+  void undo() override { model_.setCell(row_, cell_, before_); }
+
+ private:
+  LogModel& model_;
+  int row_;
+  std::size_t cell_;
+  std::string before_, after_;
+};
+
+// Runs put in at one place, and taken out again.
+class InsertRuns : public QUndoCommand {
+ public:
+  InsertRuns(LogModel& model, int at, std::vector<Record> records)
+      : model_(model), at_(at), records_(std::move(records)) {
+    setText(QStringLiteral("Add Run"));
+  }
+  void redo() override { model_.insertRecords(at_, records_); }
+  void undo() override { model_.removeRecords(at_, static_cast<int>(records_.size())); }
+
+ private:
+  LogModel& model_;
+  int at_;
+  std::vector<Record> records_;
+};
+
+// Runs taken out, each unbroken stretch of rows at once, and put back.
+class RemoveRuns : public QUndoCommand {
+ public:
+  // rows: ascending, without repeats.
+  RemoveRuns(LogModel& model, const std::vector<int>& rows) : model_(model) {
+    setText(QStringLiteral("Delete Runs"));
+    for (std::size_t i = 0; i < rows.size();) {
+      std::size_t j = i + 1;
+      while (j < rows.size() && rows[j] == rows[j - 1] + 1) ++j;
+      stretches_.push_back({rows[i], static_cast<int>(j - i), {}});
+      i = j;
+    }
+  }
+  void redo() override {
+    for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s) s->records = model_.removeRecords(s->at, s->count);
+  }
+  void undo() override {
+    for (Stretch& s : stretches_) model_.insertRecords(s.at, std::move(s.records));
+  }
+
+ private:
+  struct Stretch {
+    int at;
+    int count;
+    std::vector<Record> records;  // while they are out
+  };
+  LogModel& model_;
+  std::vector<Stretch> stretches_;
+};
+
+LogModel::LogModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+logs::RowResult LogModel::compute(const Record& record) const {
+  logs::RowResult result = mapping_->compute(record, notation_);
+  result.failedText = {};  // it points into the record, which moves as rows come and go
+  return result;
+}
+
+std::pair<logs::Mapping, std::vector<logs::RowResult>> LogModel::mapped(const Log& log,
+                                                                        const logs::MappingSettings& settings) const {
+  logs::Mapping mapping(tools::dyno::kTool, log.header, settings);
+  mapping.requireAll();
+  std::vector<logs::RowResult> results;
+  results.reserve(log.records.size());
+  for (const Record& record : log.records) {
+    results.push_back(mapping.compute(record, settings.locale));
+    results.back().failedText = {};  // it points into the record, which moves as rows come and go
+  }
+  return {std::move(mapping), std::move(results)};
+}
+
+void LogModel::apply(logs::Mapping mapping, std::vector<logs::RowResult> results,
+                     const logs::MappingSettings& settings, std::optional<Log> log) {
+  beginResetModel();
+  if (log) log_ = std::move(*log);
+  mapping_.reset();
+  mapping_.emplace(std::move(mapping));
+  results_ = std::move(results);
+  settings_ = settings;
+  notation_ = settings.locale;
+  endResetModel();
+  emit runsChanged();
+}
+
+// Another mapping of the same records, and back.
+class Remap : public QUndoCommand {
+ public:
+  Remap(LogModel& model, logs::MappingSettings before, logs::MappingSettings after)
+      : model_(model), before_(std::move(before)), after_(std::move(after)) {
+    setText(QStringLiteral("Columns and Notation"));
+  }
+  // Each mapping was used before, so it maps again.
+  void redo() override { use(after_); }
+  void undo() override { use(before_); }
+
+ private:
+  void use(const logs::MappingSettings& settings) {
+    auto [mapping, results] = model_.mapped(model_.log_, settings);
+    model_.apply(std::move(mapping), std::move(results), settings);
+  }
+  LogModel& model_;
+  logs::MappingSettings before_, after_;
+};
+
+void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::MappingSettings& settings) {
+  // Everything is built before anything is replaced: a log the dyno cannot
+  // use leaves the model as it was.
+  logs::MappingSettings withNotation = settings;
+  withNotation.locale = notation;
+  auto [mapping, results] = mapped(log, withNotation);
+  apply(std::move(mapping), std::move(results), withNotation, std::move(log));
+  undo_.clear();
+  undo_.setClean();
+}
+
+void LogModel::remap(const logs::MappingSettings& settings) {
+  mapped(log_, settings);  // throws when the dyno cannot use it
+  undo_.push(new Remap(*this, settings_, settings));
+}
+
+void LogModel::loadEmpty(const calc::NumberLocale& notation) {
+  Log log;
+  // A decimal comma would be quoted in every cell of a comma-separated log.
+  log.delimiter = notation.decimal == "," ? ';' : ',';
+  log.header.emplace_back("date");
+  for (const tools::Box& box : tools::dyno::kInputs) log.header.emplace_back(box.column);
+  log.header.emplace_back(tools::dyno::kDrive.column);
+  log.header.emplace_back("notes");
+  load(std::move(log), notation);
+}
+
+std::string LogModel::written() const { return logs::writeLog(log_, *mapping_, results_); }
+
+std::size_t LogModel::runs() const {
+  return static_cast<std::size_t>(
+      std::count_if(results_.begin(), results_.end(), [](const logs::RowResult& r) { return !r.blank; }));
+}
+
+std::size_t LogModel::runsWithMessage() const {
+  return static_cast<std::size_t>(
+      std::count_if(results_.begin(), results_.end(), [](const logs::RowResult& r) { return !r.message().empty(); }));
+}
+
+bool LogModel::isOwnColumn(int column) const {
+  return mapping_ && column >= 0 && column < columnCount() &&
+         mapping_->columns()[static_cast<std::size_t>(column)].kind == Kind::Own;
+}
+
+int LogModel::columnOfCell(std::size_t cell) const {
+  const auto& columns = mapping_->columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].kind == Kind::Own && columns[c].index == cell) return static_cast<int>(c);
+  return -1;
+}
+
+int LogModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(log_.records.size());
+}
+
+int LogModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() || !mapping_ ? 0 : static_cast<int>(mapping_->columns().size());
+}
+
+QVariant LogModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  const auto column = static_cast<std::size_t>(index.column());
+  const Record& record = log_.records[row];
+  const logs::RowResult& result = results_[row];
+  const logs::Mapping::Column& kind = mapping_->columns()[column];
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      if (kind.kind == Kind::Own) return kind.index < record.size() ? text(record[kind.index]) : QString();
+      return text(mapping_->rowCells(record, result)[column]);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      if (result.message().empty()) return {};
+      return result.where.empty() ? text(result.message()) : text(result.where) + QStringLiteral(": ") + text(result.message());
+    case Qt::BackgroundRole: {
+      if (result.message().empty()) return {};
+      // Translucent, so that it reads on a light and a dark palette alike.
+      const bool failed = kind.kind == Kind::Own && result.failedCell == kind.index;
+      return QColor(220, 40, 40, failed ? 150 : 50);
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  if (!mapping_ || section < 0 || section >= columnCount()) return {};
+  return text(mapping_->headerCells()[static_cast<std::size_t>(section)]);
+}
+
+Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  return isOwnColumn(index.column()) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || !isOwnColumn(index.column())) return false;
+  const std::size_t cell = mapping_->columns()[static_cast<std::size_t>(index.column())].index;
+  const Record& record = log_.records[static_cast<std::size_t>(index.row())];
+  std::string before = cell < record.size() ? record[cell] : std::string();
+  std::string after = value.toString().toStdString();
+  if (after == before) return true;
+  undo_.push(new EditCell(*this, index.row(), cell, std::move(before), std::move(after)));
+  return true;
+}
+
+namespace {
+
+// The forms a spreadsheet writes a date in: the log's own is the first that
+// reads the date above and writes it again as it stands, and reads every
+// other date of the column too (so 04/11 and 25/11 make the day come first).
+QString inFormOf(const std::vector<Record>& records, std::size_t cell, const QString& above, QDate today) {
+  static const char* const kForms[] = {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy", "MM/dd/yyyy", "M/d/yyyy",
+                                       "dd/MM/yyyy", "d/M/yyyy",   "yyyy/MM/dd", "dd-MM-yyyy", "yyyyMMdd"};
+  const auto reads = [](const QString& text, const QString& form) {
+    const QDate date = QDate::fromString(text, form);
+    return date.isValid() && date.toString(form) == text;
+  };
+  for (const char* form : kForms) {
+    const QString f = QString::fromLatin1(form);
+    if (!reads(above, f)) continue;
+    const bool everyDate = std::all_of(records.begin(), records.end(), [&](const Record& record) {
+      return cell >= record.size() || record[cell].empty() || reads(text(record[cell]), f);
+    });
+    if (everyDate) return today.toString(f);
+  }
+  return today.toString(Qt::ISODate);
+}
+
+}  // namespace
+
+void LogModel::addRun(int after, QDate today) {
+  Record record(mapping_->header().size());
+  const Record* above = after >= 0 && after < rowCount() ? &log_.records[static_cast<std::size_t>(after)] : nullptr;
+  if (above != nullptr) {
+    for (std::string_view carried : {tools::dyno::kCarWeight.column, tools::dyno::kPassengerWeight.column,
+                                     tools::dyno::kDrive.column}) {
+      const std::optional<std::size_t> cell = mapping_->cellOf(carried);
+      if (cell && *cell < above->size() && *cell < record.size()) record[*cell] = (*above)[*cell];
+    }
+  }
+  if (const std::optional<std::size_t> date = mapping_->headerCell("date"); date && *date < record.size()) {
+    const QString before = above != nullptr && *date < above->size() ? text((*above)[*date]) : QString();
+    record[*date] = inFormOf(log_.records, *date, before, today).toStdString();
+  }
+  std::vector<Record> records;
+  records.push_back(std::move(record));
+  undo_.push(new InsertRuns(*this, std::clamp(after + 1, 0, rowCount()), std::move(records)));
+}
+
+void LogModel::deleteRuns(std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::erase_if(rows, [this](int r) { return r < 0 || r >= rowCount(); });
+  if (rows.empty()) return;
+  undo_.push(new RemoveRuns(*this, rows));
+}
+
+std::string LogModel::rowsText(std::vector<int> rows, char delimiter) const {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::string out;
+  for (int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    const auto r = static_cast<std::size_t>(row);
+    logs::appendRow(out, mapping_->rowCells(log_.records[r], results_[r]), delimiter);
+  }
+  return out;
+}
+
+std::size_t LogModel::pasteRows(int after, std::string_view text) {
+  const char delimiter = text.find('\t') != std::string_view::npos ? '\t' : logs::detectDelimiter(text);
+  logs::CsvReader reader(delimiter);
+  std::vector<Record> pasted;
+  reader.feed(text);
+  pasted.assign(reader.records().begin(), reader.records().end());
+  try {
+    reader.finish();
+  } catch (const logs::UnclosedQuote&) {
+    throw logs::CommandError("a quote opened in the text is never closed");
+  }
+  pasted.insert(pasted.end(), reader.records().begin(), reader.records().end());
+
+  std::vector<Record> records;
+  const auto& columns = mapping_->columns();
+  for (const Record& cells : pasted) {
+    Record record(mapping_->header().size());
+    for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c)
+      if (columns[c].kind == Kind::Own) record[columns[c].index] = cells[c];
+    if (std::any_of(record.begin(), record.end(), [](const std::string& cell) { return !cell.empty(); }))
+      records.push_back(std::move(record));
+  }
+  const std::size_t count = records.size();
+  if (count > 0) {
+    auto* command = new InsertRuns(*this, std::clamp(after + 1, 0, rowCount()), std::move(records));
+    command->setText(QStringLiteral("Paste"));
+    undo_.push(command);
+  }
+  return count;
+}
+
+std::string LogModel::resultsWritten() const {
+  const std::optional<std::size_t> dateCell = mapping_->headerCell("date");
+  std::string out;
+  if (log_.byteOrderMark) out += logs::kByteOrderMark;
+  std::vector<std::string_view> cells{"run"};
+  if (dateCell) cells.push_back(mapping_->header()[*dateCell]);
+  for (const tools::Box& box : tools::dyno::kResults) cells.push_back(box.column);
+  cells.push_back("message");
+  logs::appendRow(out, cells, log_.delimiter);
+  std::size_t run = 0;
+  for (std::size_t r = 0; r < log_.records.size(); ++r) {
+    const logs::RowResult& result = results_[r];
+    if (result.blank) continue;
+    const std::string number = std::to_string(++run);
+    cells.assign({number});
+    if (dateCell) cells.push_back(*dateCell < log_.records[r].size() ? log_.records[r][*dateCell] : std::string_view());
+    for (const tools::Box& box : tools::dyno::kResults) {
+      const std::string* text = result.outcome.textOf(box);
+      cells.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
+    }
+    cells.push_back(result.message());
+    logs::appendRow(out, cells, log_.delimiter);
+  }
+  return out;
+}
+
+void LogModel::setCell(int row, std::size_t cell, const std::string& text) {
+  Record& record = log_.records[static_cast<std::size_t>(row)];
+  if (record.size() <= cell) record.resize(cell + 1);  // a short row filled up to the cell
+  record[cell] = text;
+  results_[static_cast<std::size_t>(row)] = compute(record);
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  emit runsChanged();
+}
+
+void LogModel::insertRecords(int at, std::vector<Record> records) {
+  if (records.empty()) return;
+  const auto count = static_cast<int>(records.size());
+  std::vector<logs::RowResult> results;
+  results.reserve(records.size());
+  for (const Record& record : records) results.push_back(compute(record));
+  beginInsertRows({}, at, at + count - 1);
+  log_.records.insert(log_.records.begin() + at, std::make_move_iterator(records.begin()),
+                      std::make_move_iterator(records.end()));
+  results_.insert(results_.begin() + at, std::make_move_iterator(results.begin()),
+                  std::make_move_iterator(results.end()));
+  endInsertRows();
+  emit runsChanged();
+}
+
+std::vector<Record> LogModel::removeRecords(int at, int count) {
+  beginRemoveRows({}, at, at + count - 1);
+  const auto first = log_.records.begin() + at;
+  std::vector<Record> removed(std::make_move_iterator(first), std::make_move_iterator(first + count));
+  log_.records.erase(first, first + count);
+  results_.erase(results_.begin() + at, results_.begin() + at + count);
+  endRemoveRows();
+  emit runsChanged();
+  return removed;
+}
+
+}  // namespace milvane::logbook

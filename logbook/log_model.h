@@ -1,0 +1,125 @@
+#pragma once
+// A tuner's log as a table: one row per run, every column of the log in
+// its place, then the inputs the log lacks with the text every run takes,
+// the four results and the message, exactly as Save writes them. Editing
+// a cell of the log's own recomputes that run through the dyno's calculate
+// handler; every edit, added run and deleted run goes through the undo
+// stack.
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QString>
+#include <QUndoStack>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/number.h"
+#include "logs/log.h"
+#include "logs/mapping.h"
+#include "tools/tool.h"
+
+namespace milvane::logbook {
+
+class LogModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit LogModel(QObject* parent = nullptr);
+
+  // A log to show, computed in the notation it was written in. Throws
+  // logs::CommandError (or logs::MissingColumn) when the dyno cannot use its
+  // header; the model is left as it was then.
+  void load(logs::Log log, const calc::NumberLocale& notation, const logs::MappingSettings& mapping = {});
+  // The same log read by other columns, values and notation, as one step to
+  // undo. Throws as load does, and nothing changes then.
+  void remap(const logs::MappingSettings& settings);
+  // What the log is read by now; its locale is the log's notation.
+  const logs::MappingSettings& settings() const { return settings_; }
+
+  // An empty log with the dyno's own columns, ready for the first run.
+  void loadEmpty(const calc::NumberLocale& notation);
+
+  // The log written back whole, results refreshed: its byte order mark,
+  // delimiter and notation as read.
+  std::string written() const;
+
+  QUndoStack& undoStack() { return undo_; }
+  const calc::NumberLocale& notation() const { return notation_; }
+  const logs::Log& log() const { return log_; }
+  const logs::Mapping& mapping() const { return *mapping_; }
+  const logs::RowResult& result(int row) const { return results_[static_cast<std::size_t>(row)]; }
+
+  // Runs (rows that are not blank) and those of them with a message.
+  std::size_t runs() const;
+  std::size_t runsWithMessage() const;
+  // Whether a column holds one of the log's own cells, which the user edits.
+  bool isOwnColumn(int column) const;
+  // The model's column of one of the log's cells.
+  int columnOfCell(std::size_t cell) const;
+
+  // A new run below row `after` (-1: at the top), carrying over the car
+  // weight, passenger weight and drive of the run above; its date cell,
+  // when the log has a date column, gets `today` in the form of the date
+  // above (ISO 8601 when there is none, or none that reads as a date).
+  void addRun(int after, QDate today = QDate::currentDate());
+  // The rows given, in any order, as one step to undo.
+  void deleteRuns(std::vector<int> rows);
+
+  // The rows given, as the written log has them (without its header), for a
+  // spreadsheet: cells between delimiters, quoted where they must be.
+  std::string rowsText(std::vector<int> rows, char delimiter) const;
+  // Runs from such a text put in below row `after` as one step to undo: each
+  // record's cells in the columns of the log's own, by their place among the
+  // written columns; the results are computed here. Tabs separate the cells
+  // when the text has any (a spreadsheet's copy), else the delimiter is found
+  // as in a log's header line. The number of runs put in; logs::CommandError
+  // for a quote never closed, and nothing is put in then.
+  std::size_t pasteRows(int after, std::string_view text);
+
+  // The results alone, for a table of their own: the run's number, the
+  // log's date when it has a column for it, the four results and the
+  // message, in the log's delimiter, byte order mark and notation.
+  std::string resultsWritten() const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ signals:
+  // Any run added, removed, edited or computed anew.
+  void runsChanged();
+
+ private:
+  friend class EditCell;
+  friend class InsertRuns;
+  friend class RemoveRuns;
+  friend class Remap;
+
+  // The steps the undo commands take, each recomputing what it touches.
+  void setCell(int row, std::size_t cell, const std::string& text);
+  void insertRecords(int at, std::vector<logs::Log::Record> records);
+  std::vector<logs::Log::Record> removeRecords(int at, int count);
+  logs::RowResult compute(const logs::Log::Record& record) const;
+  // A mapping the dyno can use, with every record's result by it.
+  std::pair<logs::Mapping, std::vector<logs::RowResult>> mapped(const logs::Log& log,
+                                                                const logs::MappingSettings& settings) const;
+  // The mapping and results in place, with a new log or for the one there.
+  void apply(logs::Mapping mapping, std::vector<logs::RowResult> results, const logs::MappingSettings& settings,
+             std::optional<logs::Log> log = std::nullopt);
+
+  logs::Log log_;
+  std::optional<logs::Mapping> mapping_;
+  std::vector<logs::RowResult> results_;  // one for each record
+  calc::NumberLocale notation_;
+  logs::MappingSettings settings_;
+  QUndoStack undo_;
+};
+
+}  // namespace milvane::logbook

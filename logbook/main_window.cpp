@@ -1,0 +1,492 @@
+#include "logbook/main_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+#include "logbook/log_model.h"
+#include "logbook/mapping_dialog.h"
+#include "logbook/season_view.h"
+#include "logbook/views/gear_page.h"
+#include "logs/log.h"
+#include "tools/dyno.h"
+
+namespace milvane::logbook {
+namespace {
+
+const QString kTitle = QStringLiteral("Milvane Logbook");
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// What a missing input is called in the window: its label's caption.
+QString captionOf(const std::string& column) {
+  for (const tools::Box& box : tools::dyno::kInputs)
+    if (box.column == column) return text(tools::captionOnOneLine(box));
+  return text(column);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, QWidget* parent)
+    : QMainWindow(parent),
+      notation_(notation),
+      model_(new LogModel(this)),
+      settings_(settings),
+      answerMapping_([](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.settings();
+      }) {
+  setObjectName(QStringLiteral("logbook"));
+  model_->loadEmpty(notation_);
+
+  table_ = new QTableView;
+  table_->setObjectName(QStringLiteral("runs"));
+  table_->setAccessibleName(QStringLiteral("Runs"));
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fitColumns);
+
+  season_ = new SeasonView(*model_);
+  connect(season_, &SeasonView::runClicked, this, [this](int row) {
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0));
+  });
+
+  splitter_ = new QSplitter(Qt::Vertical);
+  splitter_->setObjectName(QStringLiteral("splitter"));
+  // The runs along the chart's x axis: by a column of the log, or by row.
+  xColumn_ = new QComboBox;
+  xColumn_->setObjectName(QStringLiteral("xcolumn"));
+  xColumn_->setAccessibleName(QStringLiteral("Runs along the chart by"));
+  auto* xLabel = new QLabel(QStringLiteral("Runs &by:"));
+  xLabel->setBuddy(xColumn_);
+  connect(xColumn_, &QComboBox::activated, this, [this] {
+    const int cell = xColumn_->currentData().toInt();
+    season_->setLabelCell(cell < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(cell)));
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fillXColumns);
+  auto* chartPane = new QWidget;
+  auto* chartLayout = new QVBoxLayout(chartPane);
+  chartLayout->setContentsMargins(0, 0, 0, 0);
+  auto* xRow = new QHBoxLayout;
+  xRow->addWidget(xLabel);
+  xRow->addWidget(xColumn_);
+  xRow->addStretch(1);
+  chartLayout->addLayout(xRow);
+  chartLayout->addWidget(season_, 1);
+
+  splitter_->addWidget(table_);
+  splitter_->addWidget(chartPane);
+  splitter_->setStretchFactor(0, 3);
+  splitter_->setStretchFactor(1, 2);
+  setCentralWidget(splitter_);
+
+  counts_ = new QLabel;
+  counts_->setObjectName(QStringLiteral("counts"));
+  statusBar()->addWidget(counts_);
+
+  buildMenus();
+  fillXColumns();
+  connect(model_, &LogModel::runsChanged, this, &MainWindow::showCounts);
+  connect(&model_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);
+  showCounts();
+  showTitle();
+  setAcceptDrops(true);
+  resize(1000, 720);
+  if (settings_ != nullptr) {
+    restoreGeometry(settings_->value(QStringLiteral("window/geometry")).toByteArray());
+    splitter_->restoreState(settings_->value(QStringLiteral("window/splitter")).toByteArray());
+  }
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  const auto item = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence keys,
+                           auto slot) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  item(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence::Open, &MainWindow::openChosen);
+  recent_ = file->addMenu(QStringLiteral("Open &Recent"));
+  recent_->setObjectName(QStringLiteral("mnuRecent"));
+  connect(recent_, &QMenu::aboutToShow, this, &MainWindow::fillRecent);
+  item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, &MainWindow::save);
+  item(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, &MainWindow::saveAs);
+  file->addSeparator();
+  item(file, "mnuExportResults", QStringLiteral("Export &Results..."), QKeySequence(), &MainWindow::exportResults);
+  item(file, "mnuExportChart", QStringLiteral("Export &Chart..."), QKeySequence(), &MainWindow::exportChart);
+  file->addSeparator();
+  item(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence::Quit, &MainWindow::close);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  QAction* undo = model_->undoStack().createUndoAction(this, QStringLiteral("&Undo"));
+  undo->setObjectName(QStringLiteral("mnuUndo"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = model_->undoStack().createRedoAction(this, QStringLiteral("&Redo"));
+  redo->setObjectName(QStringLiteral("mnuRedo"));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+  edit->addAction(undo);
+  edit->addAction(redo);
+  edit->addSeparator();
+  // Copy and Paste belong to the table; an editor open in a cell keeps its own.
+  QAction* copy = item(edit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence::Copy, &MainWindow::copyRuns);
+  QAction* paste = item(edit, "mnuPaste", QStringLiteral("&Paste"), QKeySequence::Paste, &MainWindow::pasteRuns);
+  for (QAction* action : {copy, paste}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(action);
+  }
+  edit->addSeparator();
+  item(edit, "mnuColumns", QStringLiteral("Columns and &Notation..."), QKeySequence(), &MainWindow::chooseColumns);
+  edit->addSeparator();
+  item(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addRun);
+  QAction* remove =
+      item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence::Delete, &MainWindow::deleteRuns);
+  // Delete belongs to the table; an editor open in a cell keeps its own.
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  table_->addAction(remove);
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  item(tools, "mnuGearChart", QStringLiteral("&Gear Chart..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+       &MainWindow::showGearChart);
+}
+
+// The gear chart in a window of its own beside the log's, made once and
+// kept with its entries while the logbook is open.
+void MainWindow::showGearChart() {
+  if (gears_ == nullptr) {
+    gears_ = new GearPage(notation_, this);
+    gears_->setWindowFlag(Qt::Window);
+    gears_->setWindowTitle(QStringLiteral("Gear Chart \u2014 ") + kTitle);
+    gears_->resize(1000, 640);
+  }
+  gears_->show();
+  gears_->raise();
+  gears_->activateWindow();
+}
+
+// Each column as wide as its heading and the runs in view, so no heading
+// is cut; a column of long notes no wider than about forty characters,
+// which the user may still widen.
+void MainWindow::fitColumns() {
+  table_->resizeColumnsToContents();
+  const int widest = table_->fontMetrics().averageCharWidth() * 40;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (table_->columnWidth(c) > widest) table_->setColumnWidth(c, widest);
+}
+
+void MainWindow::fillXColumns() {
+  xColumn_->clear();
+  xColumn_->addItem(QStringLiteral("row of the log"), -1);
+  const std::vector<std::string>& header = model_->mapping().header();
+  for (std::size_t c = 0; c < header.size(); ++c)
+    xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : text(header[c]),
+                      static_cast<int>(c));
+  const std::optional<std::size_t> label = season_->labelCell();
+  xColumn_->setCurrentIndex(label ? static_cast<int>(*label) + 1 : 0);
+}
+
+void MainWindow::showCounts() {
+  const std::size_t runs = model_->runs();
+  const std::size_t withMessage = model_->runsWithMessage();
+  QString line = runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(runs);
+  if (withMessage > 0)
+    line += withMessage == 1 ? QStringLiteral(", 1 with a message") : QStringLiteral(", %1 with a message").arg(withMessage);
+  counts_->setText(line);
+}
+
+void MainWindow::showTitle() {
+  const QString name = path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
+  setWindowTitle(name + QStringLiteral("[*] \u2014 ") + kTitle);
+  setWindowModified(!model_->undoStack().isClean());
+}
+
+void MainWindow::refuse(const QString& what, const QString& path, const QString& why) {
+  QMessageBox::warning(this, kTitle, QStringLiteral("Cannot %1 %2: %3").arg(what, QDir::toNativeSeparators(path), why));
+}
+
+bool MainWindow::open(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    refuse(QStringLiteral("open"), path, QStringLiteral("it is a folder"));
+    return false;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    refuse(QStringLiteral("open"), path, file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    refuse(QStringLiteral("open"), path, file.errorString());
+    return false;
+  }
+  try {
+    logs::Log log = logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // An input without a column of its own is asked for, the automatic
+    // matching filled in, with the notation.
+    logs::MappingSettings settings{notation_, {}, {}};
+    const logs::Mapping found(tools::dyno::kTool, log.header, settings);
+    if (!found.missing().empty() || !found.notes().empty()) {
+      MappingDialog dialog(log.header, settings, notation_, this);
+      const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
+      if (!answer) return false;
+      settings = *answer;
+    }
+    model_->load(std::move(log), settings.locale, settings);
+  } catch (const logs::MissingColumn& missing) {
+    refuse(QStringLiteral("open"), path,
+           QStringLiteral("the log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
+    return false;
+  } catch (const std::exception& error) {  // no log, or a header the dyno cannot use
+    refuse(QStringLiteral("open"), path, QString::fromUtf8(error.what()));
+    return false;
+  }
+  path_ = info.absoluteFilePath();
+  remember(path_);
+  season_->setSource(info.fileName().toStdString());
+  showTitle();
+  return true;
+}
+
+bool MainWindow::writeWhole(const QString& path, const std::string& bytes, const QString& what) {
+  if (QFileInfo(path).isDir()) {
+    refuse(what, path, QStringLiteral("it is a folder"));
+    return false;
+  }
+  // Written beside the old file and put in its place only when whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !file.commit()) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    refuse(what, path, why);
+    return false;
+  }
+  return true;
+}
+
+bool MainWindow::exportResultsTo(const QString& path) {
+  return writeWhole(path, model_->resultsWritten(), QStringLiteral("export to"));
+}
+
+bool MainWindow::exportChartTo(const QString& path) {
+  const std::optional<chart::Format> format = chart::formatOf(path.toStdString());
+  if (!format) {
+    refuse(QStringLiteral("export to"), path, QStringLiteral("a chart is written as .svg or .png"));
+    return false;
+  }
+  // As it stands now, at the size milvane3-calc draws it at.
+  const chart::Chart chart = season_->chartAt(SeasonView::kExportWidth, SeasonView::kExportHeight);
+  return writeWhole(path, chart::render(chart, *format), QStringLiteral("export to"));
+}
+
+void MainWindow::exportResults() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Results"),
+                                                    QFileInfo(path_).path() + QStringLiteral("/results.csv"),
+                                                    QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty()) exportResultsTo(path);
+}
+
+void MainWindow::exportChart() {
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Chart"),
+                                              QFileInfo(path_).path() + QStringLiteral("/season.svg"),
+                                              QStringLiteral("SVG (*.svg);;PNG (*.png)"), &filter);
+  if (path.isEmpty()) return;
+  if (!chart::formatOf(path.toStdString()))
+    path += filter.startsWith(QStringLiteral("PNG")) ? QStringLiteral(".png") : QStringLiteral(".svg");
+  exportChartTo(path);
+}
+
+bool MainWindow::saveTo(const QString& path) {
+  if (!writeWhole(path, model_->written(), QStringLiteral("save"))) return false;
+  path_ = QFileInfo(path).absoluteFilePath();
+  remember(path_);
+  season_->setSource(QFileInfo(path).fileName().toStdString());
+  model_->undoStack().setClean();
+  showTitle();
+  return true;
+}
+
+void MainWindow::openChosen() {
+  if (!mayDiscard()) return;
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Log"), QFileInfo(path_).path(),
+                                                    QStringLiteral("CSV logs (*.csv *.txt);;All files (*)"));
+  if (!path.isEmpty()) open(path);
+}
+
+bool MainWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
+
+bool MainWindow::saveAs() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Log"),
+                                                    path_.isEmpty() ? QStringLiteral("season.csv") : path_,
+                                                    QStringLiteral("CSV logs (*.csv);;All files (*)"));
+  return !path.isEmpty() && saveTo(path);
+}
+
+void MainWindow::addRun() {
+  const QModelIndex current = table_->currentIndex();
+  const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
+  model_->addRun(after);
+  table_->setCurrentIndex(model_->index(after + 1, std::max(0, current.column())));
+}
+
+void MainWindow::deleteRuns() { model_->deleteRuns(selectedRows()); }
+
+void MainWindow::chooseColumns() {
+  MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
+  const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
+  if (!answer) return;
+  try {
+    model_->remap(*answer);
+  } catch (const logs::MissingColumn& missing) {
+    QMessageBox::warning(this, kTitle,
+                         QStringLiteral("The log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
+  } catch (const std::exception& error) {
+    QMessageBox::warning(this, kTitle, QString::fromUtf8(error.what()));
+  }
+}
+
+std::vector<int> MainWindow::selectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  if (rows.empty() && table_->currentIndex().isValid()) rows.push_back(table_->currentIndex().row());
+  return rows;
+}
+
+// As CSV text in the log's own delimiter, and as tab-separated text for a
+// spreadsheet's paste.
+void MainWindow::copyRuns() {
+  const std::vector<int> rows = selectedRows();
+  if (rows.empty()) return;
+  auto* data = new QMimeData;
+  const std::string csv = model_->rowsText(rows, model_->log().delimiter);
+  data->setData(QStringLiteral("text/csv"), QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
+  data->setText(QString::fromStdString(model_->rowsText(rows, '\t')));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void MainWindow::pasteRuns() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr) return;
+  const QByteArray text =
+      data->hasFormat(QStringLiteral("text/csv")) ? data->data(QStringLiteral("text/csv")) : data->text().toUtf8();
+  const QModelIndex current = table_->currentIndex();
+  const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
+  try {
+    model_->pasteRows(after, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  } catch (const std::exception& error) {
+    QMessageBox::warning(this, kTitle, QStringLiteral("Cannot paste the runs: %1").arg(QString::fromUtf8(error.what())));
+  }
+}
+
+void MainWindow::remember(const QString& path) {
+  if (settings_ == nullptr) return;
+  QStringList files = recentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > 8) files.removeLast();
+  settings_->setValue(QStringLiteral("recentFiles"), files);
+}
+
+QStringList MainWindow::recentFiles() const {
+  return settings_ == nullptr ? QStringList() : settings_->value(QStringLiteral("recentFiles")).toStringList();
+}
+
+void MainWindow::fillRecent() {
+  recent_->clear();
+  const QStringList files = recentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = files.at(i);
+    QAction* action = recent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+    action->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
+    action->setToolTip(QDir::toNativeSeparators(path));
+    connect(action, &QAction::triggered, this, [this, path] {
+      if (mayDiscard()) open(path);
+    });
+  }
+  recent_->setEnabled(true);
+  if (files.isEmpty()) recent_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  if (mayDiscard()) open(urls.front().toLocalFile());
+}
+
+bool MainWindow::mayDiscard() {
+  if (model_->undoStack().isClean()) return true;
+  const QString name = path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
+  QMessageBox box(QMessageBox::Warning, kTitle, QStringLiteral("Save the changes to %1 before closing?").arg(name),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("unsaved"));
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return save();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (mayDiscard()) {
+    if (settings_ != nullptr) {
+      settings_->setValue(QStringLiteral("window/geometry"), saveGeometry());
+      settings_->setValue(QStringLiteral("window/splitter"), splitter_->saveState());
+    }
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace milvane::logbook

@@ -1,0 +1,136 @@
+#include "logbook/mapping_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <stdexcept>
+
+#include "tools/dyno.h"
+
+namespace milvane::logbook {
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int kEveryRun = -1;  // the choice's data for "the same for every run"
+
+calc::NumberLocale otherNotation(const calc::NumberLocale& own) {
+  return own.decimal == "," ? calc::NumberLocale{} : calc::NumberLocale{",", "-", "+"};
+}
+
+QString notationName(const calc::NumberLocale& notation) {
+  return notation.decimal == "," ? QStringLiteral("Decimal comma (1,5)") : QStringLiteral("Decimal point (1.5)");
+}
+
+}  // namespace
+
+MappingDialog::MappingDialog(std::span<const std::string> header, const logs::MappingSettings& settings,
+                             const calc::NumberLocale& userNotation, QWidget* parent)
+    : QDialog(parent), header_(header.begin(), header.end()), userNotation_(userNotation) {
+  setObjectName(QStringLiteral("mapping"));
+  setWindowTitle(QStringLiteral("Columns and Notation"));
+  while (!header_.empty() && header_.back().empty()) header_.pop_back();
+
+  // What the automatic matching finds with what was chosen so far; where
+  // that is no mapping at all (two columns read as one input), by the
+  // header's names alone, or else nothing.
+  std::optional<logs::Mapping> found;
+  for (const logs::MappingSettings& tried : {settings, logs::MappingSettings{settings.locale, {}, {}}}) {
+    try {
+      found.emplace(tools::dyno::kTool, header, tried);
+      break;
+    } catch (const logs::CommandError&) {
+    }
+  }
+
+  auto* form = new QFormLayout;
+  const auto addInput = [&](std::string_view column, const QString& caption) {
+    auto* choice = new QComboBox;
+    choice->setObjectName(QStringLiteral("column-") + text(column));
+    for (std::size_t i = 0; i < header_.size(); ++i)
+      choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : text(header_[i]),
+                      static_cast<int>(i));
+    choice->addItem(QStringLiteral("the same for every run"), kEveryRun);
+    auto* value = new QLineEdit;
+    value->setObjectName(QStringLiteral("value-") + text(column));
+    value->setAccessibleName(caption + QStringLiteral(" for every run"));
+    choice->setAccessibleName(QStringLiteral("Column of ") + caption);
+
+    const std::optional<std::size_t> cell = found ? found->cellOf(column) : std::nullopt;
+    choice->setCurrentIndex(cell ? static_cast<int>(*cell) : choice->count() - 1);
+    const auto given = settings.constants.find(column);
+    std::optional<QString> start;
+    if (given == settings.constants.end()) start = found ? text(found->fixedOf(column)) : QString();
+    value->setText(start ? *start : text(given->second));
+    value->setEnabled(!cell);
+    connect(choice, &QComboBox::currentIndexChanged, value,
+            [choice, value] { value->setEnabled(choice->currentData().toInt() == kEveryRun); });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(choice, 2);
+    row->addWidget(value, 1);
+    auto* label = new QLabel(caption);
+    label->setBuddy(choice);
+    form->addRow(label, row);
+    inputs_.push_back({std::string(column), choice, value, start});
+  };
+  for (const tools::Box& box : tools::dyno::kInputs) addInput(box.column, text(tools::captionOnOneLine(box)));
+  addInput(tools::dyno::kDrive.column, QStringLiteral("Drive (front or rear)"));
+
+  notation_ = new QComboBox;
+  notation_->setObjectName(QStringLiteral("notation"));
+  notation_->setAccessibleName(QStringLiteral("Notation of the log's numbers"));
+  notation_->addItem(notationName(userNotation_) + QStringLiteral(", your own"));
+  notation_->addItem(notationName(otherNotation(userNotation_)));
+  notation_->setCurrentIndex(settings.locale.decimal == userNotation_.decimal ? 0 : 1);
+  auto* notationLabel = new QLabel(QStringLiteral("Numbers in the log"));
+  notationLabel->setBuddy(notation_);
+  form->addRow(notationLabel, notation_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->setObjectName(QStringLiteral("buttons"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* intro = new QLabel(QStringLiteral("Where each figure of a run comes from: a column of the log, or the "
+                                          "same value for every run."));
+  intro->setWordWrap(true);
+  layout->addWidget(intro);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+QComboBox& MappingDialog::columnOf(std::string_view column) const {
+  for (const Input& input : inputs_)
+    if (input.column == column) return *input.choice;
+  throw std::logic_error("no input " + std::string(column));
+}
+
+QLineEdit& MappingDialog::valueOf(std::string_view column) const {
+  for (const Input& input : inputs_)
+    if (input.column == column) return *input.value;
+  throw std::logic_error("no input " + std::string(column));
+}
+
+logs::MappingSettings MappingDialog::settings() const {
+  logs::MappingSettings out;
+  out.locale = notation_->currentIndex() == 0 ? userNotation_ : otherNotation(userNotation_);
+  for (const Input& input : inputs_) {
+    const int cell = input.choice->currentData().toInt();
+    if (cell == kEveryRun) {
+      if (input.start != input.value->text()) out.constants[input.column] = input.value->text().toStdString();
+    } else {
+      out.headerNames[input.column] = header_[static_cast<std::size_t>(cell)];
+    }
+  }
+  return out;
+}
+
+}  // namespace milvane::logbook

@@ -1,0 +1,412 @@
+// The logbook's window, offscreen: opening, saving and closing, and what
+// it tells when a file cannot be read or written.
+
+#include "logbook/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "chart/chart.h"
+#include "logbook/log_model.h"
+#include "logbook/mapping_dialog.h"
+#include "logbook/season_view.h"
+#include "logbook/views/gear_page.h"
+
+namespace milvane::logbook {
+namespace {
+
+// Runs `act`, answering the one message box it opens with `answer`;
+// gives the box's text, or nothing when none opened.
+QString answered(const std::function<void()>& act, QMessageBox::StandardButton answer = QMessageBox::Ok) {
+  QString text;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    text = box->text();
+    box->button(answer)->click();
+  });
+  poll.start(10);
+  act();
+  return text;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return path;
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+// What milvane3-calc writes for a log.
+std::string calcOutput(const std::string& arguments) {
+  std::string out;
+  std::FILE* pipe = popen((std::string(MILVANE_CALC) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
+  pclose(pipe);
+  return out;
+}
+
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    season = writeFile(dir, "season.csv", readFile(MILVANE_SEASON));
+    // The mapping dialog taken as the automatic matching fills it in,
+    // unless a test answers it otherwise.
+    window.answerMappingWith([this](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+      ++asked;
+      if (answer) return answer(dialog);
+      return dialog.settings();
+    });
+  }
+  QString statusLine() { return window.statusBar()->findChild<QLabel*>("counts")->text(); }
+
+  QTemporaryDir dir;
+  QString season;
+  MainWindow window{calc::NumberLocale{}};
+  int asked = 0;
+  MainWindow::MappingAnswer answer;
+};
+
+// The guide's season has no column for the drive: the dialog asks, filled in
+// by the automatic matching, and what it is told reads the log as
+// milvane3-calc's options do.
+TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    EXPECT_EQ(dialog.columnOf("et").currentText(), "ET");
+    EXPECT_EQ(dialog.columnOf("sixty-foot").currentText(), "60 ft");
+    EXPECT_EQ(dialog.columnOf("pressure").currentText(), "Baro");
+    EXPECT_FALSE(dialog.valueOf("et").isEnabled());
+    EXPECT_EQ(dialog.columnOf("drive").currentText(), "the same for every run");
+    EXPECT_TRUE(dialog.valueOf("drive").isEnabled());
+    EXPECT_EQ(dialog.valueOf("drive").text(), "front");
+    EXPECT_EQ(dialog.notation().currentIndex(), 0);
+    dialog.valueOf("drive").setText("rear");
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(season));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window.model().written(), calcOutput(std::string("dyno --csv ") + MILVANE_SEASON + " --drive rear"));
+
+  // Another column for an input, as --column names it; the ET column
+  // becomes the user's own.
+  const QString times = writeFile(dir, "times.csv",
+                                  "Date,Car Weight,Passenger Weight,Time,MPH,ET\n"
+                                  "2026-04-11,3150,185,13.42,104.2,slip lost\n");
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    dialog.columnOf("et").setCurrentIndex(3);
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(times));
+  EXPECT_EQ(window.model().written(),
+            calcOutput("dyno --csv '" + times.toStdString() + "' --column et=Time"));
+
+  // Cancelled: nothing changes.
+  answer = [](MappingDialog&) { return std::optional<logs::MappingSettings>(); };
+  const std::string before = window.model().written();
+  bool opened = true;
+  EXPECT_EQ(answered([&] { opened = window.open(season); }), "");
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(window.model().written(), before);
+  EXPECT_EQ(window.path(), times);
+}
+
+// The notation chosen anew for the log in the window, as a step to undo.
+TEST_F(Window, TheNotationIsChosenForTheLogInTheWindow) {
+  const QString german = writeFile(dir, "saison.csv",
+                                   "Car Weight;Passenger Weight;ET;MPH;drive\n3150;185;13,42;104,2;rear\n");
+  ASSERT_TRUE(window.open(german));
+  EXPECT_EQ(window.model().runsWithMessage(), 1u);  // read with a decimal point
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    EXPECT_EQ(dialog.notation().count(), 2);
+    dialog.notation().setCurrentIndex(1);
+    return dialog.settings();
+  };
+  window.chooseColumns();
+  EXPECT_EQ(window.model().runsWithMessage(), 0u);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.model().written(), calcOutput("dyno --csv '" + german.toStdString() + "' --locale de_DE"));
+  window.model().undoStack().undo();
+  EXPECT_EQ(window.model().runsWithMessage(), 1u);
+  EXPECT_FALSE(window.isWindowModified());
+}
+
+TEST_F(Window, OpensEditsAndSavesALog) {
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Untitled[*] \u2014 Milvane Logbook"));
+  EXPECT_EQ(statusLine(), "0 runs");
+  ASSERT_TRUE(window.open(season));
+  EXPECT_EQ(statusLine(), "6 runs, 1 with a message");
+  EXPECT_FALSE(window.isWindowModified());
+
+  window.model().setData(window.model().index(3, 4), QStringLiteral("13.05"), Qt::EditRole);
+  EXPECT_EQ(statusLine(), "6 runs");
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_TRUE(window.windowTitle().startsWith("season.csv[*]"));
+
+  ASSERT_TRUE(window.save());
+  EXPECT_FALSE(window.isWindowModified());
+  const QByteArray saved = readFile(season);
+  EXPECT_TRUE(saved.startsWith("Date,Track,Car Weight,Passenger Weight,ET,60 ft,MPH,Temp,Baro,Notes,drive,et-hp,"));
+  EXPECT_TRUE(saved.contains("2026-05-02,Cordova,3150,185,13.05,1.91,106.8,75,29.33,timing slip unreadable,front,"));
+  // No temporary file is left beside it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"season.csv"});
+}
+
+TEST_F(Window, AFileThatCannotBeReadChangesNothing) {
+  ASSERT_TRUE(window.open(season));
+  window.model().setData(window.model().index(0, 9), QStringLiteral("kept"), Qt::EditRole);
+  const std::string before = window.model().written();
+
+  struct Case {
+    QString path;
+    QString says;
+  };
+  const QString missing = dir.filePath("missing.csv");
+  const Case cases[] = {
+      {missing, "Cannot open " + missing + ": No such file or directory"},
+      {dir.path(), "Cannot open " + dir.path() + ": it is a folder"},
+      {writeFile(dir, "season.xlsx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8)),
+       "Cannot open " + dir.filePath("season.xlsx") +
+           ": it is a spreadsheet's own file, not a CSV log: save it from the spreadsheet as CSV"},
+      {writeFile(dir, "a.out", QByteArray("\x7f" "ELF\x02\x01\x01\x00", 8)),
+       "Cannot open " + dir.filePath("a.out") + ": it is not a CSV log: it holds binary data"},
+  };
+  for (const Case& c : cases) {
+    bool opened = true;
+    EXPECT_EQ(answered([&] { opened = window.open(c.path); }), c.says);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(window.model().written(), before) << c.path.toStdString();
+    EXPECT_EQ(window.path(), season);
+    EXPECT_TRUE(window.isWindowModified());
+  }
+}
+
+TEST_F(Window, AFileThatCannotBeWrittenKeepsTheChangesUnsaved) {
+  ASSERT_TRUE(window.open(season));
+  window.model().addRun(5);
+  const QString nowhere = dir.filePath("no such folder/season.csv");
+  bool saved = true;
+  EXPECT_TRUE(answered([&] { saved = window.saveTo(nowhere); }).startsWith("Cannot save " + nowhere + ": "));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(answered([&] { saved = window.saveTo(dir.path()); }), "Cannot save " + dir.path() + ": it is a folder");
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.path(), season);
+  EXPECT_EQ(readFile(season), readFile(MILVANE_SEASON));
+}
+
+TEST_F(Window, ClosingWithUnsavedChangesAsks) {
+  ASSERT_TRUE(window.open(season));
+  QCloseEvent unchanged;
+  EXPECT_EQ(answered([&] { QApplication::sendEvent(&window, &unchanged); }), "");
+  EXPECT_TRUE(unchanged.isAccepted());
+
+  window.model().deleteRuns({0});
+  QCloseEvent cancelled;
+  EXPECT_EQ(answered([&] { QApplication::sendEvent(&window, &cancelled); }, QMessageBox::Cancel),
+            "Save the changes to season.csv before closing?");
+  EXPECT_FALSE(cancelled.isAccepted());
+
+  QCloseEvent saving;
+  answered([&] { QApplication::sendEvent(&window, &saving); }, QMessageBox::Save);
+  EXPECT_TRUE(saving.isAccepted());
+  EXPECT_FALSE(readFile(season).contains("first pass of the year"));
+
+  window.model().deleteRuns({0});
+  QCloseEvent discarded;
+  answered([&] { QApplication::sendEvent(&window, &discarded); }, QMessageBox::Discard);
+  EXPECT_TRUE(discarded.isAccepted());
+}
+
+// The chart beside the table is milvane3-calc's --chart of the same log,
+// and follows the runs as they change.
+TEST_F(Window, TheSeasonChartIsTheCommandLinesAndFollowsTheRuns) {
+  ASSERT_TRUE(window.open(season));
+  const auto& view = *window.findChild<SeasonView*>("season");
+  const std::string command = "cd '" + dir.path().toStdString() + "' && " + MILVANE_CALC +
+                              " dyno --csv season.csv --x Date --chart season.svg >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 256);  // a row with a message: status 1
+  const std::string fromCommandLine = readFile(dir.filePath("season.svg")).toStdString();
+  EXPECT_EQ(chart::render(view.chartAt(960, 600), chart::Format::Svg), fromCommandLine);
+
+  // Runs along the chart by another column, as --x names it.
+  auto& by = *window.findChild<QComboBox*>("xcolumn");
+  EXPECT_EQ(by.currentText(), "Date");
+  const int track = by.findText("Track");
+  by.setCurrentIndex(track);
+  emit by.activated(track);
+  const std::string byTrack = "cd '" + dir.path().toStdString() + "' && " + MILVANE_CALC +
+                              " dyno --csv season.csv --x Track --chart by-track.svg >/dev/null 2>&1";
+  ASSERT_EQ(std::system(byTrack.c_str()), 256);
+  EXPECT_EQ(chart::render(view.chartAt(960, 600), chart::Format::Svg),
+            readFile(dir.filePath("by-track.svg")).toStdString());
+
+  window.model().setData(window.model().index(3, 4), QStringLiteral("13.05"), Qt::EditRole);
+  const chart::Chart edited = view.chartAt(960, 600);
+  EXPECT_TRUE(edited.notes.empty());  // the run without an ET was listed under the chart
+  ASSERT_FALSE(edited.lines.empty());
+  EXPECT_TRUE(edited.lines[0].points[3].has_value());
+}
+
+TEST_F(Window, ClickingARunsMarkSelectsItsRow) {
+  ASSERT_TRUE(window.open(season));
+  window.resize(1000, 800);
+  window.show();
+  auto& view = *window.findChild<SeasonView*>("season");
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const chart::Chart shown = view.chartAt(view.width(), view.height());
+  ASSERT_EQ(shown.width, view.width());  // drawn at its own size
+  const chart::Plot plot = chart::plotOf(shown);
+  // The fifth run's average mark (Average HP is the third line).
+  ASSERT_TRUE(shown.lines.at(2).points.at(4).has_value());
+  const chart::Point mark = *shown.lines[2].points[4];
+  const QPointF at(plot.px(mark.x) + 3, plot.py(mark.y) - 2);
+  EXPECT_EQ(view.rowAt(at), 4);
+  EXPECT_EQ(view.rowAt(at + QPointF(0, 40)), -1);  // between the marks: nothing
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  const QModelIndexList selected = window.table().selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.front().row(), 4);
+}
+
+// Tools > Gear Chart opens the gear chart page in a window of its own, in
+// the user's notation, and the same window again the next time.
+TEST_F(Window, GearChartInAWindowOfItsOwn) {
+  window.show();
+  QAction* open = window.findChild<QAction*>("mnuGearChart");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  open->trigger();
+  auto* page = window.findChild<GearPage*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isWindow());
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->windowTitle(), QString::fromUtf8("Gear Chart \u2014 Milvane Logbook"));
+  page->close();
+  open->trigger();
+  EXPECT_EQ(window.findChildren<GearPage*>().size(), 1);
+  EXPECT_TRUE(page->isVisible());
+}
+
+// The shortcuts as the keyboard gives them to the table.
+TEST_F(Window, TheTableTakesTheUsualKeys) {
+  ASSERT_TRUE(window.open(season));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTableView& table = window.table();
+  table.setFocus();
+  table.setCurrentIndex(window.model().index(0, 0));
+  table.selectRow(0);
+
+  QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("2026-04-11\tEddyville\t3150"));
+  QTest::keyClick(&table, Qt::Key_Delete);
+  EXPECT_EQ(window.model().rowCount(), 5);
+  QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window.model().rowCount(), 6);
+  QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.model().rowCount(), 5);
+  table.setCurrentIndex(window.model().index(4, 0));
+  QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(window.model().rowCount(), 6);
+  EXPECT_EQ(window.model().data(window.model().index(5, 9), Qt::DisplayRole).toString(), "first pass of the year");
+  QTest::keyClick(&table, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(window.model().rowCount(), 7);
+}
+
+TEST_F(Window, ExportsTheChartAndTheResults) {
+  ASSERT_TRUE(window.open(season));
+  const std::string command = "cd '" + dir.path().toStdString() + "' && " + MILVANE_CALC +
+                              " dyno --csv season.csv --x Date --chart from-calc.png >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 256);
+  ASSERT_TRUE(window.exportChartTo(dir.filePath("season.png")));
+  EXPECT_EQ(readFile(dir.filePath("season.png")), readFile(dir.filePath("from-calc.png")));
+  EXPECT_EQ(answered([&] { window.exportChartTo(dir.filePath("season.jpg")); }),
+            "Cannot export to " + dir.filePath("season.jpg") + ": a chart is written as .svg or .png");
+  ASSERT_TRUE(window.exportResultsTo(dir.filePath("results.csv")));
+  EXPECT_TRUE(readFile(dir.filePath("results.csv")).startsWith("run,Date,et-hp,mph-hp,pwr-to-wt,average-hp,message\n"));
+  EXPECT_EQ(answered([&] { window.exportResultsTo(dir.path()); }), "Cannot export to " + dir.path() + ": it is a folder");
+}
+
+TEST(WindowSettings, RecentFilesAreKept) {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath("logbook.ini"), QSettings::IniFormat);
+  const QString first = writeFile(dir, "first.csv", readFile(MILVANE_SEASON));
+  const QString second = writeFile(dir, "second.csv", readFile(MILVANE_SEASON));
+  const auto asIs = [](MappingDialog& dialog) { return std::optional<logs::MappingSettings>(dialog.settings()); };
+  {
+    MainWindow window(calc::NumberLocale{}, &settings);
+    window.answerMappingWith(asIs);
+    window.open(first);
+    window.open(second);
+    window.open(first);
+    EXPECT_EQ(window.recentFiles(), (QStringList{first, second}));
+  }
+  MainWindow again(calc::NumberLocale{}, &settings);
+  EXPECT_EQ(again.recentFiles(), (QStringList{first, second}));
+}
+
+TEST_F(Window, EveryControlIsNamed) {
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+      if (qobject_cast<const QComboBox*>(control) == nullptr && qobject_cast<const QLineEdit*>(control) == nullptr)
+        continue;
+      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+      if (qobject_cast<const QComboBox*>(control) != nullptr) {
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->buddy() == control; }))
+            << control->objectName().toStdString();
+      }
+    }
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(season));
+  EXPECT_EQ(window.table().accessibleName(), "Runs");
+  EXPECT_FALSE(window.findChild<QWidget*>("season")->accessibleName().isEmpty());
+  for (const QAction* action : window.findChildren<QAction*>()) {
+    if (action->isSeparator() || action->menu() != nullptr) continue;
+    EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace milvane::logbook
