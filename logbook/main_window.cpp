@@ -189,17 +189,22 @@ void MainWindow::buildMenus() {
 }
 
 // The gear chart in a window of its own beside the log's, made once and
-// kept with its entries while the logbook is open.
+// kept with its entries while the logbook is open. The page sits in a main
+// window, which assistive technology announces as a window by its title;
+// the page alone would be a nameless pane's "Gear chart".
 void MainWindow::showGearChart() {
   if (gears_ == nullptr) {
-    gears_ = new GearPage(notation_, this);
-    gears_->setWindowFlag(Qt::Window);
-    gears_->setWindowTitle(QStringLiteral("Gear Chart \u2014 ") + kTitle);
-    gears_->resize(1000, 640);
+    auto* frame = new QMainWindow(this);
+    frame->setObjectName(QStringLiteral("gearchart"));
+    frame->setWindowTitle(QStringLiteral("Gear Chart \u2014 ") + kTitle);
+    gears_ = new GearPage(notation_);
+    frame->setCentralWidget(gears_);
+    frame->resize(1000, 640);
   }
-  gears_->show();
-  gears_->raise();
-  gears_->activateWindow();
+  QWidget* frame = gears_->window();
+  frame->show();
+  frame->raise();
+  frame->activateWindow();
 }
 
 // Each column as wide as its heading and the runs in view, so no heading

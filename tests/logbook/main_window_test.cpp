@@ -317,10 +317,11 @@ TEST_F(Window, GearChartInAWindowOfItsOwn) {
   open->trigger();
   auto* page = window.findChild<GearPage*>();
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(page->isWindow());
+  EXPECT_NE(page->window(), &window);
   EXPECT_TRUE(page->isVisible());
-  EXPECT_EQ(page->windowTitle(), QString::fromUtf8("Gear Chart \u2014 Milvane Logbook"));
-  page->close();
+  EXPECT_EQ(page->window()->windowTitle(), QString::fromUtf8("Gear Chart \u2014 Milvane Logbook"));
+  page->window()->close();
+  EXPECT_FALSE(page->isVisible());
   open->trigger();
   EXPECT_EQ(window.findChildren<GearPage*>().size(), 1);
   EXPECT_TRUE(page->isVisible());
