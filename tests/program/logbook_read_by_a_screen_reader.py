@@ -6,7 +6,7 @@
 # cell: the first run's date and average HP (as milvane3-calc computes
 # it), and on the run with a message, the message itself as every cell's
 # description.
-#   dbus-run-session -- logbook_read_by_a_screen_reader.py <milvane3-logbook> <milvane3-calc> <season.csv>
+#   logbook_read_by_a_screen_reader.py <milvane3-logbook> <milvane3-calc> <season.csv>
 import csv
 import io
 import os

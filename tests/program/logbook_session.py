@@ -1,12 +1,13 @@
 """Milvane Logbook as a user runs it, for the whole-program tests: on an Xvfb
-display of its own, with the accessibility bus of the D-Bus session the test
-runs in (dbus-run-session) switched on, as a screen reader switches it on,
+display of its own, in a D-Bus session of its own whose accessibility bus is
+switched on, as a screen reader switches it on,
 driven through AT-SPI and, for keys, xdotool. Every wait has an end; what goes
 wrong ends the test with one line saying what."""
 
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -15,7 +16,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 PROGRAM_NAME = "milvane3-logbook"
 
@@ -59,6 +60,7 @@ class Session:
         self.log = os.path.join(self.home, os.path.basename(log))
         shutil.copyfile(log, self.log)
         self.xvfb = None
+        self.bus = None
         self.process = None
         self.output = os.path.join(self.home, "program.out")
 
@@ -86,17 +88,47 @@ class Session:
                         XDG_RUNTIME_DIR=self.home)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP", "XAUTHORITY"):
             self.env.pop(name, None)
-        os.environ["DISPLAY"] = self.display
+        os.environ.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.home)
+        # A session bus of its own, in a process group of its own with what
+        # it starts (the accessibility bus): the accessibility bus's socket
+        # lives in the runtime folder, which no other test then shares.
+        read, write = os.pipe()
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", f"--print-address={write}"], pass_fds=[write],
+            env=os.environ, start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        address = b""
+        end = time.monotonic() + 20
+        while not address.endswith(b"\n") and time.monotonic() < end:
+            chunk = os.read(read, 256)
+            if not chunk:
+                break
+            address += chunk
+        os.close(read)
+        if not address.strip():
+            fail("no D-Bus session bus could be started")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         # What a screen reader does: the programs started from now on offer AT-SPI.
         if subprocess.run(["gdbus", "call", "--timeout", "5", "--session", "-d", "org.a11y.Bus", "-o",
                            "/org/a11y/bus", "-m", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
                            "IsEnabled", "<true>"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
             fail("no accessibility bus in the session")
+        # The display answers before the program is started on it.
+        wait_for(20, lambda: subprocess.run(["xwininfo", "-root"], env=self.env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL).returncode == 0,
+                 f"the X server on {self.display} does not answer")
         with open(self.output, "w") as out:
             self.process = subprocess.Popen([self.program, self.log], env=self.env, stdout=out, stderr=out)
         return self
 
     def __exit__(self, *exception):
+        if self.bus is not None:
+            try:
+                os.killpg(self.bus.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            self.bus.wait()
         for process in (self.process, self.xvfb):
             if process is not None and process.poll() is None:
                 process.terminate()
@@ -110,11 +142,13 @@ class Session:
 
     def said(self):
         with open(self.output, errors="replace") as out:
-            return " ".join(out.read().split())[-300:]
+            return " ".join(out.read().split())[-600:]
 
     def running(self):
         if self.process.poll() is not None:
-            fail(f"milvane3-logbook ended (status {self.process.returncode}): {self.said()}")
+            if self.xvfb.poll() is not None:
+                fail(f"the X server on {self.display} ended (status {self.xvfb.returncode}) under the program")
+            fail(f"milvane3-logbook ended (status {self.process.returncode}) on {self.display}: {self.said()}")
 
     # ---- AT-SPI
 
@@ -222,4 +256,7 @@ def run(main):
         main(*sys.argv[1:])
     except Failure as failure:
         print(f"FAIL: {failure}")
+        sys.exit(1)
+    except (GLib.Error, OSError, subprocess.SubprocessError) as error:
+        print(f"FAIL: {type(error).__name__}: {' '.join(str(error).split())}")
         sys.exit(1)

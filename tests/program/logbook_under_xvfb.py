@@ -8,7 +8,7 @@
 # cell as it was. Closing asks about the unsaved change: Cancel keeps the
 # window and the change, Discard ends the program and leaves the file as
 # saved.
-#   dbus-run-session -- logbook_under_xvfb.py <milvane3-logbook> <milvane3-calc> <season.csv>
+#   logbook_under_xvfb.py <milvane3-logbook> <milvane3-calc> <season.csv>
 import os
 import subprocess
 import sys
