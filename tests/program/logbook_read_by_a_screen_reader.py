@@ -49,7 +49,9 @@ def spoken(node):
 
 
 def unnamed(window):
+    """The controls without a name, and how many controls there are."""
     found = []
+    controls = 0
     for node in descendants(window):
         role = node.get_role()
         states = node.get_state_set()
@@ -57,17 +59,20 @@ def unnamed(window):
         if role == Atspi.Role.LIST and node.get_parent().get_role() == Atspi.Role.COMBO_BOX:
             continue
         focusable = states.contains(Atspi.StateType.FOCUSABLE) and states.contains(Atspi.StateType.SHOWING)
-        if (role in CONTROLS or focusable) and role != Atspi.Role.TABLE_CELL and not spoken(node):
+        if not (role in CONTROLS or focusable) or role == Atspi.Role.TABLE_CELL:
+            continue
+        controls += 1
+        if not spoken(node):
             found.append(f"{node.get_role_name()} under {node.get_parent().get_role_name()} "
                          f"\"{node.get_parent().get_name() or ''}\"")
-    return found
+    return found, controls
 
 
 def check_named(window, title):
-    found = unnamed(window)
+    found, controls = unnamed(window)
     if found:
         fail(f'on "{title}" a screen reader finds no name for: ' + "; ".join(found))
-    print(f'every control of "{title}" has a name')
+    print(f'each of the {controls} controls of "{title}" has a name')
 
 
 def first_average_hp(calc, log):
