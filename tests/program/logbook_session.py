@@ -5,6 +5,7 @@ driven through AT-SPI and, for keys, xdotool. Every wait has an end; what goes
 wrong ends the test with one line saying what."""
 
 import os
+import random
 import re
 import shutil
 import signal
@@ -65,24 +66,7 @@ class Session:
         self.output = os.path.join(self.home, "program.out")
 
     def __enter__(self):
-        # The display number comes from the server itself: no two tests
-        # started at the same moment can take the same one.
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        end = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < end:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        if not number.strip():
-            fail("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
+        self.display = self.start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8",
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=self.home)
@@ -121,6 +105,36 @@ class Session:
         with open(self.output, "w") as out:
             self.process = subprocess.Popen([self.program, self.log], env=self.env, stdout=out, stderr=out)
         return self
+
+    def start_xvfb(self):
+        """An Xvfb on a display number nothing else has: the low numbers are
+        where other X servers (xvfb-run, a compositor's XWayland) start at
+        the same moment, some with no lock file, so a free one is drawn at
+        random from the high ones. The server tells when it is ready, and
+        does not reset when its last client leaves (a reset refuses who
+        connects meanwhile: the program, after the check that it answers)."""
+        taken = open("/proc/net/unix").read()
+        for number in random.sample(range(1000, 30000), 20):
+            socket = f"/tmp/.X11-unix/X{number}"
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(socket) or socket in taken:
+                continue
+            read, write = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 "-noreset"],
+                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            ready = b""
+            while not ready.endswith(b"\n"):
+                chunk = os.read(read, 16)  # nothing more once the server ended
+                if not chunk:
+                    break
+                ready += chunk
+            os.close(read)
+            if ready.strip() == str(number).encode():
+                return f":{number}"
+            self.xvfb.wait()
+        fail("Xvfb did not start on any of 20 free display numbers")
 
     def __exit__(self, *exception):
         if self.bus is not None:
