@@ -66,6 +66,13 @@ class Session:
         self.output = os.path.join(self.home, "program.out")
 
     def __enter__(self):
+        try:
+            return self.start()
+        except BaseException:
+            self.__exit__(None, None, None)  # what started so far ends with the test
+            raise
+
+    def start(self):
         self.display = self.start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8",
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
@@ -113,7 +120,8 @@ class Session:
         random from the high ones. The server tells when it is ready, and
         does not reset when its last client leaves (a reset refuses who
         connects meanwhile: the program, after the check that it answers)."""
-        taken = open("/proc/net/unix").read()
+        with open("/proc/net/unix") as sockets:
+            taken = sockets.read()
         for number in random.sample(range(1000, 30000), 20):
             socket = f"/tmp/.X11-unix/X{number}"
             if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(socket) or socket in taken:
