@@ -1,9 +1,9 @@
 // Takes a picture of each of the six windows with a worked example in it,
 // and of Milvane Logbook's windows with the guide's season and gearbox in
-// them, for the README and the guide and for checking the windows in a light
-// and a dark theme at several scales. Each picture shows the window as the desktop shows it,
-// title bar and border included, so run it on a display with a window
-// manager (scripts/screenshots uses Xvfb and openbox):
+// them, for the README and the guide and for checking the windows in a
+// light and a dark theme at several scales. Each picture shows the window as
+// the desktop shows it, title bar and border included, so run it on a
+// display with a window manager (scripts/screenshots uses Xvfb and openbox):
 //   milvane3_screenshots <folder> [--dark]
 // --dark sets a dark palette, as a dark desktop theme hands Qt one.
 

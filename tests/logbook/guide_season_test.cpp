@@ -4,8 +4,8 @@
 // of runs, a table headed "Run" with the logbook's result columns, must be
 // the text the window's table shows in the column its heading names. The
 // fourth run's tooltip is the one the guide quotes, and the log saved as it
-// opened is what milvane3-calc writes for it. The guide's
-// table of keys names the window's shortcuts.
+// opened is what milvane3-calc writes for it. The guide's table of keys
+// names the window's shortcuts.
 
 #include <gtest/gtest.h>
 
