@@ -1,14 +1,17 @@
-// Takes a picture of each of the six windows with a worked example in it, for
-// the README and for checking the windows in a light and a dark theme at
-// several scales. Each picture shows the window as the desktop shows it,
-// title bar and border included, so run it on a display with a window
-// manager (scripts/screenshots uses Xvfb and openbox):
+// Takes a picture of each of the six windows with a worked example in it,
+// and of Milvane Logbook's windows with the guide's season and gearbox in
+// them, for the README and the guide and for checking the windows in a
+// light and a dark theme at several scales. Each picture shows the window as
+// the desktop shows it, title bar and border included, so run it on a
+// display with a window manager (scripts/screenshots uses Xvfb and openbox):
 //   milvane3_screenshots <folder> [--dark]
 // --dark sets a dark palette, as a dark desktop theme hands Qt one.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -16,15 +19,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/project.h"
+#include "logbook/main_window.h"
+#include "logbook/mapping_dialog.h"
+#include "notation/number_locale.h"
 #include "screenshooter/dark_palette.h"
 #include "shell/tool_window.h"
 #include "toolkit/qt/qt_toolkit.h"
@@ -84,7 +93,7 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 // Lets the window manager frame and draw the window: until its frame is
 // known and stays put, at most two seconds.
-void settle(QMainWindow* window) {
+void settle(QWidget* window) {
   QElapsedTimer timer;
   timer.start();
   QRect last;
@@ -102,12 +111,64 @@ void settle(QMainWindow* window) {
 // no window manager framed it, or where the desktop is scaled: the window
 // manager draws its frame in device pixels, whose one-pixel borders have no
 // exact place in device-independent ones.
-QPixmap picture(QMainWindow* window) {
+QPixmap picture(QWidget* window) {
   const QRect frame = window->frameGeometry();
   if (frame == window->geometry() || window->devicePixelRatioF() != 1.0) return window->grab();
   return window->screen()->grabWindow(0, frame.x() - window->screen()->geometry().x(),
                                       frame.y() - window->screen()->geometry().y(), frame.width(),
                                       frame.height());
+}
+
+// Shows the window in front, lets it settle and writes its picture as
+// <name>.png into the folder; false when it cannot be written.
+bool take(QWidget* window, const QDir& folder, const QString& name) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+  settle(window);
+  const QString file = folder.filePath(name + QStringLiteral(".png"));
+  if (picture(window).save(file)) return true;
+  std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+  return false;
+}
+
+// Milvane Logbook with the guide's season (the car is rear-wheel drive,
+// given for every run in the Columns and Notation dialog, which is taken
+// as it opens), and its gear chart window with the guide's gearbox.
+int takeLogbook(const QDir& folder) {
+  int failures = 0;
+  milvane::logbook::MainWindow logbook(milvane::notation::numberLocale(QLocale::c()));
+  logbook.answerMappingWith([&](milvane::logbook::MappingDialog& dialog) {
+    const int everyRun = dialog.columnOf("drive").count() - 1;
+    dialog.columnOf("drive").setCurrentIndex(everyRun);
+    dialog.valueOf("drive").setText(QStringLiteral("rear"));
+    if (!take(&dialog, folder, QStringLiteral("logbook-mapping"))) ++failures;
+    dialog.hide();
+    return std::optional(dialog.settings());
+  });
+  if (!logbook.open(QStringLiteral(MILVANE_SEASON))) {
+    std::fputs("could not open the season's log " MILVANE_SEASON "\n", stderr);
+    return failures + 1;
+  }
+  // Wide enough for every column, the message's too.
+  QTableView& table = logbook.table();
+  logbook.resize(table.horizontalHeader()->length() + table.verticalHeader()->width() + 2 * table.frameWidth() +
+                     table.verticalScrollBar()->sizeHint().width(),
+                 logbook.height());
+  if (!take(&logbook, folder, QStringLiteral("logbook"))) ++failures;
+
+  logbook.showGearChart();
+  QWidget* gears = logbook.findChild<QWidget*>(QStringLiteral("gearpage"));
+  const std::pair<const char*, const char*> entries[] = {
+      {"txttire", "26"},     {"txtfinal", "3.89"}, {"txtgear1", "3.45"}, {"txtgear2", "1.94"},
+      {"txtgear3", "1.29"},  {"txtgear4", "0.97"}, {"txtgear5", "0.76"}, {"txtshift", "6500"},
+      {"txtredline", "7000"},
+  };
+  for (const auto& [box, text] : entries)
+    gears->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
+  if (!take(gears, folder, QStringLiteral("logbook-gears"))) ++failures;
+  gears->close();
+  return failures;
 }
 
 }  // namespace
@@ -148,5 +209,6 @@ int main(int argc, char** argv) {
     if (shot.window != kMenuWindow) toolkit.unload(*toolkit.loadedWindow(shot.window));
   }
   toolkit.end();
+  failures += takeLogbook(folder);
   return failures == 0 ? 0 : 1;
 }
