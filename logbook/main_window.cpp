@@ -147,12 +147,15 @@ void MainWindow::buildMenus() {
   recent_->setObjectName(QStringLiteral("mnuRecent"));
   connect(recent_, &QMenu::aboutToShow, this, &MainWindow::fillRecent);
   item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, &MainWindow::save);
-  item(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, &MainWindow::saveAs);
+  // Save As and Quit have no key of their own on every desktop: these are
+  // the ones the other desktop editors give them.
+  item(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+       &MainWindow::saveAs);
   file->addSeparator();
   item(file, "mnuExportResults", QStringLiteral("Export &Results..."), QKeySequence(), &MainWindow::exportResults);
   item(file, "mnuExportChart", QStringLiteral("Export &Chart..."), QKeySequence(), &MainWindow::exportChart);
   file->addSeparator();
-  item(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence::Quit, &MainWindow::close);
+  item(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::close);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
