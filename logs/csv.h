@@ -44,6 +44,9 @@ class CsvReader {
 
   using Record = std::vector<std::string>;
   std::span<const Record> records() const { return {records_.data(), complete_}; }
+  // The same records, for a caller that keeps them: moved from, they leave
+  // the reader nothing to reuse.
+  std::span<Record> takeRecords() { return {records_.data(), complete_}; }
 
  private:
   static void onCell(void* data, std::size_t size, void* self);
