@@ -60,6 +60,7 @@ class CsvReader {
   std::vector<Record> records_;  // storage kept from one feed to the next
   std::size_t complete_ = 0;     // records_[0, complete_) are complete
   std::size_t cells_ = 0;        // cells of the record being read
+  std::size_t width_ = 0;        // cells of the record read last
   std::exception_ptr failure_;
 };
 
