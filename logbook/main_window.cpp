@@ -87,6 +87,13 @@ class OpenProgress {
     };
   }
 
+  // While the user is asked how to read the log: no bar behind the
+  // question, and the computing that follows waits its own moment.
+  void pauseBeforeComputing() {
+    dialog_.reset();
+    dialog_.setMinimum(kReading);
+  }
+
  private:
   QProgressDialog dialog_;
 };
@@ -310,6 +317,7 @@ bool MainWindow::open(const QString& path) {
     logs::MappingSettings settings{notation_, {}, {}};
     const logs::Mapping found(tools::dyno::kTool, log.header, settings);
     if (!found.missing().empty() || !found.notes().empty()) {
+      progress.pauseBeforeComputing();
       MappingDialog dialog(log.header, settings, notation_, this);
       const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
       if (!answer) return false;
