@@ -323,7 +323,8 @@ bool MainWindow::open(const QString& path) {
       if (!answer) return false;
       settings = *answer;
     }
-    model_->load(std::move(log), settings.locale, settings, progress.part(OpenProgress::kReading, OpenProgress::kSteps));
+    model_->load(std::move(log), settings.locale, settings,
+                 progress.part(OpenProgress::kReading, OpenProgress::kSteps));
   } catch (const logs::Cancelled&) {
     return false;
   } catch (const logs::MissingColumn& missing) {
