@@ -8,7 +8,11 @@
 // compute time (median of 5), its peak memory grown by the log (VmHWM after
 // less before, the file's bytes included), milvane3-calc's time for the
 // same log (median of 5, the whole process) and its peak memory (ru_maxrss
-// of the child).
+// of the child). For the largest log it then opens it in the logbook's
+// window (offscreen unless a platform is set) and prints the time of an
+// edit in the middle run, its recompute and the redraw of the chart and the
+// table it brings, and the time to paint the table scrolled to the middle
+// (medians of 5).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,7 +22,8 @@
 
 extern char** environ;
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTableView>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +36,7 @@ extern char** environ;
 #include <vector>
 
 #include "logbook/log_model.h"
+#include "logbook/main_window.h"
 #include "logs/log.h"
 
 namespace {
@@ -66,7 +72,6 @@ int main(int argc, char** argv) {
     std::fputs("usage: bench_logbook <milvane3-calc> <runs>...\n", stderr);
     return 2;
   }
-  QCoreApplication application(argc, argv);
   QTemporaryDir dir;
   struct Figures {
     long runs;
@@ -110,6 +115,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The window's toolkit only now, so that milvane3-calc starts as small as it would.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   for (Figures& f : sizes) {
     for (int round = 0; round < 5; ++round) {
       const long before = vmHwmKiB();
@@ -130,5 +138,37 @@ int main(int argc, char** argv) {
     std::printf("calc_batch_s %.3f\n", median(f.calc));
     std::printf("calc_peak_memory_mib %.1f\n", static_cast<double>(f.calcPeak) / 1024);
   }
+
+  // Scrolling and editing the largest log in the window.
+  const Figures& largest = sizes.back();
+  milvane::logbook::MainWindow window{milvane::calc::NumberLocale{}};
+  window.resize(1280, 800);
+  window.show();
+  QApplication::processEvents();
+  auto start = Clock::now();
+  if (!window.open(QString::fromStdString(largest.path))) return 1;
+  QApplication::processEvents();  // the chart drawn
+  window.grab();
+  std::printf("window_open_drawn_s %.3f\n", std::chrono::duration<double>(Clock::now() - start).count());
+  milvane::logbook::LogModel& model = window.model();
+  QTableView& table = window.table();
+  const int middle = model.rowCount() / 2;
+  const int et = model.columnOfCell(4);  // the ET column of the log written above
+  std::vector<double> edits, paints;
+  for (int round = 0; round < 5; ++round) {
+    start = Clock::now();
+    model.setData(model.index(middle, et), round % 2 == 0 ? QStringLiteral("13.05") : QStringLiteral("13.42"),
+                  Qt::EditRole);
+    QApplication::processEvents();  // the chart redrawn
+    window.grab();                  // and everything painted
+    edits.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+
+    table.scrollTo(model.index(middle + round * 37, 0), QAbstractItemView::PositionAtCenter);
+    start = Clock::now();
+    table.viewport()->grab();
+    paints.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::printf("edit_recompute_redraw_s %.4f\n", median(edits));
+  std::printf("table_paint_scrolled_to_middle_s %.4f\n", median(paints));
   return 0;
 }

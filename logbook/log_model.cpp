@@ -92,15 +92,21 @@ logs::RowResult LogModel::compute(const Record& record) const {
 }
 
 std::pair<logs::Mapping, std::vector<logs::RowResult>> LogModel::mapped(const Log& log,
-                                                                        const logs::MappingSettings& settings) const {
+                                                                        const logs::MappingSettings& settings,
+                                                                        const logs::Progress& progress) const {
+  // The runs computed between two reports of progress.
+  constexpr std::size_t kChunk = 4096;
   logs::Mapping mapping(tools::dyno::kTool, log.header, settings);
   mapping.requireAll();
   std::vector<logs::RowResult> results;
-  results.reserve(log.records.size());
-  for (const Record& record : log.records) {
-    results.push_back(mapping.compute(record, settings.locale));
+  const std::size_t count = log.records.size();
+  results.reserve(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    if (progress && r % kChunk == 0 && !progress(r, count)) throw logs::Cancelled{};
+    results.push_back(mapping.compute(log.records[r], settings.locale));
     results.back().failedText = {};  // it points into the record, which moves as rows come and go
   }
+  if (progress && !progress(count, count)) throw logs::Cancelled{};
   return {std::move(mapping), std::move(results)};
 }
 
@@ -137,12 +143,13 @@ class Remap : public QUndoCommand {
   logs::MappingSettings before_, after_;
 };
 
-void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::MappingSettings& settings) {
+void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::MappingSettings& settings,
+                    const logs::Progress& progress) {
   // Everything is built before anything is replaced: a log the dyno cannot
   // use leaves the model as it was.
   logs::MappingSettings withNotation = settings;
   withNotation.locale = notation;
-  auto [mapping, results] = mapped(log, withNotation);
+  auto [mapping, results] = mapped(log, withNotation, progress);
   apply(std::move(mapping), std::move(results), withNotation, std::move(log));
   undo_.clear();
   undo_.setClean();

@@ -32,8 +32,10 @@ class LogModel : public QAbstractTableModel {
 
   // A log to show, computed in the notation it was written in. Throws
   // logs::CommandError (or logs::MissingColumn) when the dyno cannot use its
-  // header; the model is left as it was then.
-  void load(logs::Log log, const calc::NumberLocale& notation, const logs::MappingSettings& mapping = {});
+  // header; the model is left as it was then. progress counts the runs
+  // computed; logs::Cancelled when it stops them, and nothing changes then.
+  void load(logs::Log log, const calc::NumberLocale& notation, const logs::MappingSettings& mapping = {},
+            const logs::Progress& progress = {});
   // The same log read by other columns, values and notation, as one step to
   // undo. Throws as load does, and nothing changes then.
   void remap(const logs::MappingSettings& settings);
@@ -109,7 +111,8 @@ class LogModel : public QAbstractTableModel {
   logs::RowResult compute(const logs::Log::Record& record) const;
   // A mapping the dyno can use, with every record's result by it.
   std::pair<logs::Mapping, std::vector<logs::RowResult>> mapped(const logs::Log& log,
-                                                                const logs::MappingSettings& settings) const;
+                                                                const logs::MappingSettings& settings,
+                                                                const logs::Progress& progress = {}) const;
   // The mapping and results in place, with a new log or for the one there.
   void apply(logs::Mapping mapping, std::vector<logs::RowResult> results, const logs::MappingSettings& settings,
              std::optional<logs::Log> log = std::nullopt);

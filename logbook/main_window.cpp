@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QDragEnterEvent>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
@@ -53,6 +55,48 @@ QString captionOf(const std::string& column) {
     if (box.column == column) return text(tools::captionOnOneLine(box));
   return text(column);
 }
+
+// Opening a long log: a bar that shows once the open takes longer than a
+// moment, with Cancel. The log is read and computed on this thread in
+// chunks, the window's events handled between them, and built whole before
+// it replaces the window's: a cancelled open leaves nothing behind.
+class OpenProgress {
+ public:
+  // The bar's steps, and the share of them reading the bytes takes (the
+  // rest is computing the runs).
+  static constexpr int kSteps = 1000;
+  static constexpr int kReading = 400;
+
+  OpenProgress(QWidget* window, const QString& name)
+      : dialog_(QStringLiteral("Opening %1...").arg(name), QStringLiteral("Cancel"), 0, kSteps, window) {
+    dialog_.setObjectName(QStringLiteral("dlgOpening"));
+    dialog_.setWindowTitle(kTitle);
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(500);
+  }
+
+  // The progress of one part of the open, from one step of the bar to another.
+  logs::Progress part(int from, int to) {
+    return [this, from, to](std::size_t done, std::size_t total) {
+      const double share = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
+      dialog_.setValue(from + static_cast<int>(share * (to - from)));
+      // Until the bar shows, no click or key reaches the window mid-open.
+      QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents);
+      return !dialog_.wasCanceled();
+    };
+  }
+
+  // While the user is asked how to read the log: no bar behind the
+  // question, and the computing that follows waits its own moment.
+  void pauseBeforeComputing() {
+    dialog_.reset();
+    dialog_.setMinimum(kReading);
+  }
+
+ private:
+  QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -251,6 +295,7 @@ void MainWindow::refuse(const QString& what, const QString& path, const QString&
 }
 
 bool MainWindow::open(const QString& path) {
+  if (opening_) return false;  // one open at a time, though events run during it
   const QFileInfo info(path);
   if (info.isDir()) {
     refuse(QStringLiteral("open"), path, QStringLiteral("it is a folder"));
@@ -266,19 +311,30 @@ bool MainWindow::open(const QString& path) {
     refuse(QStringLiteral("open"), path, file.errorString());
     return false;
   }
+  opening_ = true;
+  const struct Opened {
+    bool& opening;
+    ~Opened() { opening = false; }
+  } opened{opening_};
+  OpenProgress progress(this, info.fileName());
   try {
-    logs::Log log = logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    logs::Log log = logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                  std::nullopt, progress.part(0, OpenProgress::kReading));
     // An input without a column of its own is asked for, the automatic
     // matching filled in, with the notation.
     logs::MappingSettings settings{notation_, {}, {}};
     const logs::Mapping found(tools::dyno::kTool, log.header, settings);
     if (!found.missing().empty() || !found.notes().empty()) {
+      progress.pauseBeforeComputing();
       MappingDialog dialog(log.header, settings, notation_, this);
       const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
       if (!answer) return false;
       settings = *answer;
     }
-    model_->load(std::move(log), settings.locale, settings);
+    model_->load(std::move(log), settings.locale, settings,
+                 progress.part(OpenProgress::kReading, OpenProgress::kSteps));
+  } catch (const logs::Cancelled&) {
+    return false;
   } catch (const logs::MissingColumn& missing) {
     refuse(QStringLiteral("open"), path,
            QStringLiteral("the log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));

@@ -41,7 +41,9 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(const calc::NumberLocale& notation, QSettings* settings = nullptr, QWidget* parent = nullptr);
 
   // The log in the file, or a message box naming it and why it was not
-  // read; false then, and the window keeps what it had.
+  // read; false then, and the window keeps what it had. A long log shows
+  // its progress once it takes longer than a moment; Cancel there, or
+  // another open while one runs, is false too and changes nothing.
   bool open(const QString& path);
   // The log into the file, replaced only when written whole; a message box
   // and false when it cannot be.
@@ -110,6 +112,7 @@ class MainWindow : public QMainWindow {
   QSettings* settings_;
   MappingAnswer answerMapping_;
   QString path_;
+  bool opening_ = false;
 };
 
 }  // namespace milvane::logbook

@@ -73,6 +73,9 @@ void CsvReader::cell(std::string_view text) {
   try {
     if (records_.size() <= complete_) records_.resize(complete_ + 1);
     Record& record = records_[complete_];
+    // A record taken by the caller leaves no storage: the next one is as
+    // wide as the last, most likely, and gets that room at once.
+    if (cells_ == 0 && record.capacity() == 0) record.reserve(width_);
     if (record.size() <= cells_) record.resize(cells_ + 1);
     record[cells_].assign(text);
     ++cells_;
@@ -86,6 +89,7 @@ void CsvReader::recordEnd() {
   try {
     if (records_.size() <= complete_) records_.resize(complete_ + 1);
     records_[complete_].resize(cells_);
+    width_ = cells_;
     ++complete_;
     cells_ = 0;
   } catch (...) {

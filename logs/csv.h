@@ -44,6 +44,9 @@ class CsvReader {
 
   using Record = std::vector<std::string>;
   std::span<const Record> records() const { return {records_.data(), complete_}; }
+  // The same records, for a caller that keeps them: moved from, they leave
+  // the reader nothing to reuse.
+  std::span<Record> takeRecords() { return {records_.data(), complete_}; }
 
  private:
   static void onCell(void* data, std::size_t size, void* self);
@@ -57,6 +60,7 @@ class CsvReader {
   std::vector<Record> records_;  // storage kept from one feed to the next
   std::size_t complete_ = 0;     // records_[0, complete_) are complete
   std::size_t cells_ = 0;        // cells of the record being read
+  std::size_t width_ = 0;        // cells of the record read last
   std::exception_ptr failure_;
 };
 

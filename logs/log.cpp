@@ -1,6 +1,7 @@
 #include "logs/log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace milvane::logs {
 namespace {
@@ -9,6 +10,8 @@ namespace {
 // (xlsx, ods) and the compound file of the older Excel (xls).
 constexpr std::string_view kZip = "PK\x03\x04";
 constexpr std::string_view kCompoundFile = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+// The bytes read between two reports of progress.
+constexpr std::size_t kChunk = std::size_t{1} << 18;
 
 void refuseNonText(std::string_view bytes) {
   if (bytes.starts_with(kZip) || bytes.starts_with(kCompoundFile))
@@ -20,7 +23,7 @@ void refuseNonText(std::string_view bytes) {
 
 }  // namespace
 
-Log readLog(std::string_view bytes, std::optional<char> delimiter) {
+Log readLog(std::string_view bytes, std::optional<char> delimiter, const Progress& progress) {
   refuseNonText(bytes);
   Log log;
   if (bytes.starts_with(kByteOrderMark)) {
@@ -32,18 +35,21 @@ Log readLog(std::string_view bytes, std::optional<char> delimiter) {
   bool headerRead = false;
   std::size_t read = 0;  // records, the header among them
   const auto take = [&] {
-    for (const CsvReader::Record& record : reader.records()) {
+    for (CsvReader::Record& record : reader.takeRecords()) {
       ++read;
       if (!headerRead) {
-        log.header = record;
+        log.header = std::move(record);
         headerRead = true;
       } else if (std::any_of(record.begin(), record.end(), [](const std::string& c) { return !c.empty(); })) {
-        log.records.push_back(record);
+        log.records.push_back(std::move(record));
       }
     }
   };
-  reader.feed(bytes);
-  take();
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    if (progress && !progress(at, bytes.size())) throw Cancelled{};
+    reader.feed(bytes.substr(at, kChunk));
+    take();
+  }
   try {
     reader.finish();
   } catch (const UnclosedQuote& open) {
@@ -53,6 +59,7 @@ Log readLog(std::string_view bytes, std::optional<char> delimiter) {
   }
   take();
   if (!headerRead) throw CommandError("the log has no header row naming its columns");
+  if (progress && !progress(bytes.size(), bytes.size())) throw Cancelled{};
   return log;
 }
 

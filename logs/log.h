@@ -7,6 +7,7 @@
 // milvane3-calc as it does there.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -25,6 +26,11 @@ class NotALog : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How far a long piece of work has come, done of total steps, told now and
+// then and once at the end; false stops the work, which throws Cancelled.
+using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+struct Cancelled {};
+
 struct Log {
   using Record = CsvReader::Record;
   bool byteOrderMark = false;
@@ -38,7 +44,8 @@ struct Log {
 // The log in bytes, delimiter detected from the header's line unless
 // given. NotALog for bytes that are no text; CommandError for a log without
 // a header or with a quote never closed (naming its row and column).
-Log readLog(std::string_view bytes, std::optional<char> delimiter = std::nullopt);
+// progress counts the bytes read.
+Log readLog(std::string_view bytes, std::optional<char> delimiter = std::nullopt, const Progress& progress = {});
 
 // Appends the written header of a log: its byte order mark, if it had one,
 // and the header row of the mapping, in the log's delimiter.

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -32,7 +34,9 @@
 #include <optional>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "chart/chart.h"
 #include "logbook/log_model.h"
@@ -407,6 +411,65 @@ TEST_F(Window, EveryControlIsNamed) {
     if (action->isSeparator() || action->menu() != nullptr) continue;
     EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
   }
+}
+
+}  // namespace
+}  // namespace milvane::logbook
+
+namespace milvane::logbook {
+namespace {
+
+// A long log (the guide's runs with their drive, over and over) opens with
+// its progress told in steps up to the end, the same log as milvane3-calc
+// computes; Cancel, while it is read or while its runs are computed, leaves
+// the log in the window as it was and asks nothing.
+TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
+  QByteArray bytes = "Date,Track,Car Weight,Passenger Weight,ET,60 ft,MPH,Temp,Baro,Notes,Drive\n";
+  const char* const runs[] = {
+      "2026-04-11,Eddyville,3150,185,13.42,1.98,104.2,58,29.71,first pass of the year,rear\n",
+      "2026-05-02,Cordova,3150,185,,1.91,106.8,75,29.33,timing slip unreadable,rear\n",
+      "2026-06-20,Cordova,3150,185,12.97,1.89,107.9,88,29.21,\"hot, humid\",rear\n",
+  };
+  for (int r = 0; r < 30'000; ++r) bytes += runs[r % 3];
+  const QString long_ = writeFile(dir, "long.csv", bytes);
+
+  // Each pass of the events while the log opens: the bar's values seen,
+  // and Cancel once it reaches `cancelAt`.
+  int cancelAt = std::numeric_limits<int>::max();
+  std::vector<int> values;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = window.findChild<QProgressDialog*>("dlgOpening");
+    if (progress == nullptr) return;
+    if (values.empty())
+      QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged,
+                       [&](int value) { values.push_back(value); });
+    if (progress->value() >= cancelAt) progress->cancel();
+  });
+  watch.start(0);
+
+  ASSERT_TRUE(window.open(season));
+  const std::string before = window.model().written();
+  for (int at : {100, 700}) {  // reading the bytes, computing the runs
+    cancelAt = at;
+    values.clear();
+    bool opened = true;
+    EXPECT_EQ(answered([&] { opened = window.open(long_); }), "");
+    EXPECT_FALSE(opened) << at;
+    EXPECT_GE(*std::max_element(values.begin(), values.end()), at);
+    EXPECT_EQ(window.model().written(), before);
+    EXPECT_EQ(window.path(), season);
+    EXPECT_EQ(statusLine(), "6 runs, 1 with a message");
+  }
+
+  cancelAt = std::numeric_limits<int>::max();
+  values.clear();
+  ASSERT_TRUE(window.open(long_));
+  EXPECT_GT(values.size(), 10u);
+  EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
+  EXPECT_EQ(window.model().runs(), 30'000u);
+  EXPECT_EQ(window.model().written(), calcOutput("dyno --csv '" + long_.toStdString() + "'"));
+  EXPECT_EQ(window.path(), long_);
 }
 
 }  // namespace

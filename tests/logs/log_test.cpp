@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,44 @@ TEST(Log, WhatIsNoLogIsRefused) {
     FAIL() << "read a quote never closed";
   } catch (const CommandError& error) {
     EXPECT_STREQ(error.what(), "row 2, column Notes: a quote opened here is never closed");
+  }
+}
+
+}  // namespace
+}  // namespace milvane::logs
+
+namespace milvane::logs {
+namespace {
+
+// A long log is read in pieces, telling its progress between them: the
+// pieces cut quoted cells and CRLFs anywhere, and the log is the same as
+// read at once. Stopped at any report, it throws and gives nothing.
+TEST(Log, ALongLogIsReadInPiecesAndCanBeStopped) {
+  std::string bytes = "\xEF\xBB\xBF" "Date;ET;Notes\r\n";
+  for (int r = 0; bytes.size() < 1'500'000; ++r)
+    bytes += "2026-04-" + std::to_string(10 + r % 20) + ";13," + std::to_string(r % 100) +
+             ";\"run " + std::to_string(r) + "; \"\"cold\"\"\r\nand damp\"\r\n" + (r % 7 == 0 ? "\r\n" : "");
+  const Log whole = readLog(bytes);
+  std::vector<std::size_t> told;
+  const Log pieces = readLog(bytes, std::nullopt, [&](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, bytes.size() - 3);
+    told.push_back(done);
+    return true;
+  });
+  EXPECT_EQ(pieces.records, whole.records);
+  EXPECT_EQ(pieces.header, whole.header);
+  EXPECT_TRUE(pieces.byteOrderMark);
+  EXPECT_EQ(pieces.delimiter, ';');
+  EXPECT_EQ(whole.records.front(), (Record{"2026-04-10", "13,0", "run 0; \"cold\"\r\nand damp"}));
+  ASSERT_GT(told.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(told.front(), 0u);
+  EXPECT_EQ(told.back(), bytes.size() - 3);
+
+  for (std::size_t stopAt : {std::size_t{0}, told.size() / 2, told.size() - 1}) {
+    std::size_t calls = 0;
+    EXPECT_THROW(readLog(bytes, std::nullopt, [&](std::size_t, std::size_t) { return calls++ < stopAt; }), Cancelled)
+        << stopAt;
   }
 }
 
