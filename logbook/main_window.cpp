@@ -175,6 +175,14 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   }
 }
 
+// The model and its undo stack go with the window's children, after the
+// window itself has stopped being one: the stack's last word (clean again)
+// must not reach it.
+MainWindow::~MainWindow() {
+  model_->undoStack().disconnect(this);
+  model_->disconnect(this);
+}
+
 void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));

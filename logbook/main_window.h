@@ -39,6 +39,7 @@ class MainWindow : public QMainWindow {
   // written. settings: where the window's size and place, the splitter and
   // the recent files are kept, or none.
   explicit MainWindow(const calc::NumberLocale& notation, QSettings* settings = nullptr, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The log in the file, or a message box naming it and why it was not
   // read; false then, and the window keeps what it had. A long log shows
