@@ -10,18 +10,6 @@ namespace milvane::logs {
 
 using tools::quoted;
 
-namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
-}  // namespace
-
 Batch::Batch(BatchSettings settings, std::string& out, RowReport report)
     : settings_(std::move(settings)), tool_(*settings_.tool), out_(out), report_(std::move(report)) {}
 
