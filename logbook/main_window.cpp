@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QStyle>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -145,6 +146,10 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   auto* chartLayout = new QVBoxLayout(chartPane);
   chartLayout->setContentsMargins(0, 0, 0, 0);
   auto* xRow = new QHBoxLayout;
+  // The row keeps the style's margin from the window's edge; the chart below
+  // it is drawn with a margin of its own.
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  xRow->setContentsMargins(margin, margin / 2, margin, 0);
   xRow->addWidget(xLabel);
   xRow->addWidget(xColumn_);
   xRow->addStretch(1);

@@ -166,8 +166,9 @@ int takeLogbook(const QDir& folder) {
   };
   for (const auto& [box, text] : entries)
     gears->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
-  if (!take(gears, folder, QStringLiteral("logbook-gears"))) ++failures;
-  gears->close();
+  // The page's own window, with its title bar.
+  if (!take(gears->window(), folder, QStringLiteral("logbook-gears"))) ++failures;
+  gears->window()->close();
   return failures;
 }
 

@@ -71,7 +71,8 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
 }
 
 std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm) {
-  return {"Gear", "Ratio", "MPH at " + shiftRpm + " rpm", "RPM in next gear", "Drop"};
+  return {"Gear", "Ratio", shiftRpm.empty() ? std::string("MPH at shift") : "MPH at " + shiftRpm + " rpm",
+          "RPM in next gear", "Drop"};
 }
 
 std::vector<std::string> cellsOf(const ShiftTable& table, std::size_t gear) {

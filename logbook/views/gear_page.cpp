@@ -83,6 +83,7 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setTabKeyNavigation(false);  // the arrows move in the table, Tab on to the next control
   table_->verticalHeader()->hide();
+  showHeadings({});
   // Each column as wide as its heading and figures: a narrow page scrolls
   // the table rather than cut them.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -191,9 +192,7 @@ void GearPage::recompute() {
   if (!current_) return;
 
   shown_ = std::move(t);
-  QStringList headings;
-  for (const std::string& h : tool_charts::shiftTableHeadings(e.shiftRpm)) headings << QString::fromStdString(h);
-  table_->setHorizontalHeaderLabels(headings);
+  showHeadings(e.shiftRpm);
   table_->setRowCount(static_cast<int>(shown_.rows.size()));
   for (std::size_t g = 0; g < shown_.rows.size(); ++g) {
     const std::vector<std::string> cells = tool_charts::cellsOf(shown_, g);
@@ -204,6 +203,12 @@ void GearPage::recompute() {
     }
   }
   chart_->setChart(tool_charts::gearChart(e, shown_, locale_));
+}
+
+void GearPage::showHeadings(const std::string& shiftRpm) {
+  QStringList headings;
+  for (const std::string& h : tool_charts::shiftTableHeadings(shiftRpm)) headings << QString::fromStdString(h);
+  table_->setHorizontalHeaderLabels(headings);
 }
 
 // The figures shown while an entry does not read are no longer those of

@@ -55,6 +55,7 @@ class GearPage : public QWidget {
   void recompute();
   void checkCurrent() const;
   void showGears(int count);
+  void showHeadings(const std::string& shiftRpm);
   void chooseAndExport(bool chart);
 
   calc::NumberLocale locale_;

@@ -109,9 +109,13 @@ class Session:
         wait_for(20, lambda: subprocess.run(["xwininfo", "-root"], env=self.env, stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL).returncode == 0,
                  f"the X server on {self.display} does not answer")
-        with open(self.output, "w") as out:
-            self.process = subprocess.Popen([self.program, self.log], env=self.env, stdout=out, stderr=out)
+        self.start_program()
         return self
+
+    def start_program(self):
+        """Starts the logbook on the log, on the display, again once it ended."""
+        with open(self.output, "a") as out:
+            self.process = subprocess.Popen([self.program, self.log], env=self.env, stdout=out, stderr=out)
 
     def start_xvfb(self):
         """An Xvfb on a display number nothing else has: the low numbers are

@@ -3,11 +3,12 @@
 # season log: the Columns and Notation dialog accepted as it comes up, the
 # first run's ET typed into its cell, the log saved with Ctrl+S, then a
 # second run's ET typed in and the window closed with Ctrl+Q. The file on
-# disk after the save is, byte for byte, what milvane3-calc writes for the
-# log with the same edit: the edit, the runs computed again, every other
+# disk after each save is, byte for byte, what milvane3-calc writes for the
+# log with the same edits: the edits, the runs computed again, every other
 # cell as it was. Closing asks about the unsaved change: Cancel keeps the
-# window and the change, Discard ends the program and leaves the file as
-# saved.
+# window and the change, Save writes it and ends the program. Started again
+# on the saved log, a third edit and Discard end the program and leave the
+# file as saved.
 #   logbook_under_xvfb.py <milvane3-logbook> <milvane3-calc> <season.csv>
 import os
 import subprocess
@@ -21,13 +22,15 @@ CHANGED = "season.csv* \u2014 Milvane Logbook"
 QUESTION = "Milvane Logbook"
 
 
-def written_by_calc(calc, log, row, et, folder):
-    """What milvane3-calc writes for the log with that run's ET changed."""
+def written_by_calc(calc, log, edits, folder):
+    """What milvane3-calc writes for the log with those runs' ETs changed
+    (edits: {run's row: ET})."""
     with open(log, newline="") as f:
         lines = f.read().split("\n")
-    cells = lines[row + 1].split(",")
-    cells[4] = et  # ET, the fifth column of the guide's log
-    lines[row + 1] = ",".join(cells)
+    for row, et in edits.items():
+        cells = lines[row + 1].split(",")
+        cells[4] = et  # ET, the fifth column of the guide's log
+        lines[row + 1] = ",".join(cells)
     edited = os.path.join(folder, "edited.csv")
     expected = os.path.join(folder, "expected.csv")
     with open(edited, "w", newline="") as f:
@@ -38,6 +41,23 @@ def written_by_calc(calc, log, row, et, folder):
         fail(f"milvane3-calc could not compute the edited log: {result.stderr.strip()}")
     with open(expected, "rb") as f:
         return f.read()
+
+
+def saved(session, expected, when):
+    with open(session.log, "rb") as f:
+        written = f.read()
+    if written != expected:
+        fail(f"{when}, the log on disk is not the log with the edits and its runs computed again:\n"
+             f"saved:    {written!r}\nexpected: {expected!r}")
+
+
+def ended(session, after):
+    try:
+        status = session.process.wait(10)
+    except subprocess.TimeoutExpired:
+        fail(f"milvane3-logbook did not end after {after}")
+    if status != 0:
+        fail(f"milvane3-logbook ended with status {status} after {after}: {session.said()}")
 
 
 def edit_et(session, table, row, et):
@@ -73,12 +93,8 @@ def main(program, calc, log):
         session.keys(CHANGED, "ctrl+s")
         session.window(TITLE)
         session.current_title = TITLE
-        expected = written_by_calc(calc, log, 0, "13.05", session.home)
-        with open(session.log, "rb") as f:
-            saved = f.read()
-        if saved != expected:
-            fail(f"the saved log is not the log with the edit and its runs computed again:\n"
-                 f"saved:    {saved!r}\nexpected: {expected!r}")
+        expected = written_by_calc(calc, log, {0: "13.05"}, session.home)
+        saved(session, expected, "after Ctrl+S")
         print("saved with Ctrl+S: the edit, the runs computed again, every other cell as it was")
 
         edit_et(session, table, 1, "13.20")
@@ -94,17 +110,25 @@ def main(program, calc, log):
         print("closing asked about the unsaved change; Cancel kept the window and the change")
 
         session.keys(CHANGED, "ctrl+q")
+        session.press(QUESTION, "Save")
+        ended(session, "Save")
+        expected = written_by_calc(calc, log, {0: "13.05", 1: "13.20"}, session.home)
+        saved(session, expected, "after Save on closing")
+        print("Save on the question wrote the change and ended the program")
+
+        # The saved log has every input's column: it opens straight into the window.
+        session.start_program()
+        window = session.window(TITLE)
+        session.current_title = TITLE
+        table = table_of(window)
+        edit_et(session, table, 2, "13.00")
+        session.window(CHANGED)
+        session.current_title = CHANGED
+        session.keys(CHANGED, "ctrl+q")
         session.press(QUESTION, "Discard")
-        try:
-            status = session.process.wait(10)
-        except subprocess.TimeoutExpired:
-            fail("milvane3-logbook did not end after Discard")
-        if status != 0:
-            fail(f"milvane3-logbook ended with status {status} after Discard: {session.said()}")
-        with open(session.log, "rb") as f:
-            if f.read() != expected:
-                fail("Discard changed the file on disk")
-        print("Discard ended the program and left the file as saved")
+        ended(session, "Discard")
+        saved(session, expected, "after Discard")
+        print("started again on the saved log: Discard ended the program and left the file as saved")
     with open(log, "rb") as f:
         if f.read() != original:
             fail("the guide's own log was changed")

@@ -182,6 +182,20 @@ TEST(GearPage, ABadEntryNamesItsBoxAndKeepsTheLastFigures) {
   EXPECT_FALSE(page.entries().redline);
 }
 
+// A page nothing has been typed into names no box, heads its empty table
+// with the columns to come, and has nothing to export.
+TEST(GearPage, AFreshPageWaitsWithItsTableHeaded) {
+  GearPage page(kFiveSpeed.locale);
+  EXPECT_EQ(page.status(), QString());
+  EXPECT_FALSE(page.current());
+  const auto* table = child<QTableWidget>(page, "tblshifts");
+  QStringList headings;
+  for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
+  EXPECT_EQ(headings, (QStringList{"Gear", "Ratio", "MPH at shift", "RPM in next gear", "Drop"}));
+  EXPECT_EQ(table->rowCount(), 0);
+  EXPECT_FALSE(child<QWidget>(page, "cmdexportchart")->isEnabled());
+}
+
 // The gears are those up to the number chosen; fewer gears, fewer rows.
 TEST(GearPage, TheNumberOfGearsChoosesTheBoxes) {
   GearPage page(kFiveSpeed.locale);
