@@ -167,6 +167,7 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   statusBar()->addWidget(counts_);
 
   buildMenus();
+  fitColumns();
   fillXColumns();
   connect(model_, &LogModel::runsChanged, this, &MainWindow::showCounts);
   connect(&model_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);

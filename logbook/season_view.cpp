@@ -23,6 +23,7 @@ SeasonView::SeasonView(LogModel& model, QWidget* parent)
     const int row = rowOf(Hit{line, point});
     if (row >= 0) emit runClicked(row);
   });
+  redrawLater();  // the log the model holds already, an empty one at the least
 }
 
 void SeasonView::setLabelCell(std::optional<std::size_t> cell) {
@@ -45,6 +46,9 @@ chart::Chart SeasonView::chartAt(int width, int height) const {
     season.add({r + 2, log.records[r], result.outcome, result.message()});  // the header is row 1
   }
   chart::Chart chart = season.chart(source_, label ? model_.mapping().header()[*label] : std::string());
+  // Empty axes say where the runs come from.
+  if (model_.rowCount() == 0)
+    chart.notes.push_back("No runs yet: Edit > Add Run (Ctrl+Enter) adds the first, File > Open opens a log.");
   chart.width = width;
   chart.height = height;
   return chart;

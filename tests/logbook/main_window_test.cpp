@@ -24,6 +24,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -287,6 +288,20 @@ TEST_F(Window, TheSeasonChartIsTheCommandLinesAndFollowsTheRuns) {
   EXPECT_TRUE(edited.notes.empty());  // the run without an ET was listed under the chart
   ASSERT_FALSE(edited.lines.empty());
   EXPECT_TRUE(edited.lines[0].points[3].has_value());
+}
+
+// A new window holds an empty log: every heading reads in full, and the
+// chart, titled, says where the runs come from.
+TEST_F(Window, AnEmptyLogIsReadyForTheFirstRun) {
+  QTableView& table = window.table();
+  for (int c = 0; c < window.model().columnCount(); ++c)
+    EXPECT_GE(table.columnWidth(c), table.horizontalHeader()->sectionSizeHint(c))
+        << window.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+  QCoreApplication::processEvents();  // the chart is drawn once the window's events run
+  const chart::Chart& shown = window.findChild<SeasonView*>("season")->chart();
+  EXPECT_EQ(shown.title, "Horsepower run by run");
+  ASSERT_EQ(shown.notes.size(), 1u);
+  EXPECT_EQ(shown.notes[0].rfind("No runs yet", 0), 0u) << shown.notes[0];
 }
 
 TEST_F(Window, ClickingARunsMarkSelectsItsRow) {

@@ -20,14 +20,24 @@
 # AT-SPI, as a screen reader presses them; X windows close by their keyboard
 # access keys (xdotool), KWin's own by KWin, as by the close box.
 # A compositor that cannot start fails the test, saying so in one line.
+# Then Milvane Logbook in the same session, with settings of its own: named
+# by its own desktop entry; moved and resized, quit with Ctrl+Q (closed by
+# KWin natively on Wayland) and started again, it comes back where it was
+# left and as large, the size alone natively on Wayland, where a program
+# cannot place its own window.
 # With MILVANE3_SCREENSHOTS set to a directory, the screen after the third
-# close is saved there as <session>-menu-after-3-closes.png.
+# close is saved there as <session>-menu-after-3-closes.png, and the screen
+# with the logbook started again as <session>-logbook.png.
 #   desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland
+#                      <milvane3-logbook> <its desktop entry> <its icon.svg>
 set -eu
 program=$1
 entry=$2
 icon=$3
 session=$4
+logbook=$5
+logbook_entry=$6
+logbook_icon=$7
 here=$(cd "$(dirname "$0")" && pwd)
 width=1920
 height=1080
@@ -57,12 +67,14 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 export XDG_RUNTIME_DIR="$runtime"
 app_id=$(basename "$entry" .desktop)
+logbook_id=$(basename "$logbook_entry" .desktop)
 mkdir -p "$runtime/share/applications" "$runtime/share/icons/hicolor/scalable/apps"
-cp "$entry" "$runtime/share/applications/"
+cp "$entry" "$logbook_entry" "$runtime/share/applications/"
 cp "$icon" "$runtime/share/icons/hicolor/scalable/apps/$app_id.svg"
+cp "$logbook_icon" "$runtime/share/icons/hicolor/scalable/apps/$logbook_id.svg"
 export XDG_DATA_DIRS="$runtime/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
-# The entry's TryExec finds the program, as it finds an installed one.
-PATH="$(cd "$(dirname "$program")" && pwd):$PATH"
+# The entries' TryExec find the programs, as they find installed ones.
+PATH="$(cd "$(dirname "$program")" && pwd):$(cd "$(dirname "$logbook")" && pwd):$PATH"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_CURRENT_DESKTOP XAUTHORITY SESSION_MANAGER
 
 # wait_for <seconds> <command...>: true once the command succeeds.
@@ -242,6 +254,11 @@ close_kwin() {
   kwin_script "var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
 for (var i = 0; i < all.length; i++) if (all[i].caption == \"$1\") all[i].closeWindow();"
 }
+place_kwin() {  # <caption> <left> <top> <width> <height>: the frame, as the user drags it
+  kwin_script "var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < all.length; i++) if (all[i].caption == \"$1\")
+  all[i].frameGeometry = {x: $2, y: $3, width: $4, height: $5};"
+}
 
 geometry() { if [ "$native" = yes ]; then geometry_kwin "$1"; else geometry_x "$1"; fi; }
 shown() { [ -n "$(geometry "$1")" ]; }
@@ -297,7 +314,7 @@ case "$session" in
   gnome-xwayland) start_gnome ;;
   kwin-xwayland) start_kwin; export QT_QPA_PLATFORM=xcb ;;
   kwin-wayland) start_kwin; native=yes ;;
-  *) echo "usage: desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland" >&2; exit 2 ;;
+  *) echo "usage: desktop_session.sh <milvane3> <desktop entry> <icon.svg> gnome-xwayland|kwin-xwayland|kwin-wayland <milvane3-logbook> <its desktop entry> <its icon.svg>" >&2; exit 2 ;;
 esac
 
 # What a screen reader does: the programs started from now on offer AT-SPI.
@@ -356,3 +373,63 @@ for tool in "RPM to MPH|KV RPM to MPH" "MPH to RPM|KV MPH to RPM" "Displacement|
   running
 done
 echo "$session: every window where the rule puts it, the menu window back where it stood after each close"
+
+# ---- Milvane Logbook, with settings of its own
+
+export XDG_CONFIG_HOME="$runtime/config"
+logbook_title="Untitled \342\200\224 Milvane Logbook"
+logbook_title=$(printf "$logbook_title")
+start_logbook() {
+  "$logbook" >>"$runtime/logbook.out" 2>&1 &
+  pid=$!
+  pids="$pids $pid"
+  wait_for 10 shown "$logbook_title" || fail "no window \"$logbook_title\" on the screen; $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
+  sleep 1.5  # framed by the window manager, and placed again by the toolkit
+}
+quit_logbook() {
+  if [ "$native" = yes ]; then
+    close_kwin "$logbook_title"
+  else
+    xdotool windowactivate --sync "$(x_window "$logbook_title")" >/dev/null 2>&1 || true
+    xdotool key ctrl+q
+  fi
+  wait_for 10 sh -c "! kill -0 $pid 2>/dev/null" || fail "Milvane Logbook did not end on Ctrl+Q"
+  wait "$pid" || fail "Milvane Logbook ended with status $?: $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
+}
+
+start_logbook
+if [ "$native" = yes ]; then
+  id=$(kwin_windows | awk -F'|' -v t="$logbook_title" '$3 == t { print $2 }')
+  [ "$id" = "$logbook_id" ] || fail "the logbook's application id is \"$id\", not $logbook_id"
+  echo "  Milvane Logbook: application id $id"
+  place_kwin "$logbook_title" 140 90 1100 760
+else
+  logbook_class=$(sed -n 's/^StartupWMClass=//p' "$logbook_entry")
+  class=$(xprop -id "$(x_window "$logbook_title")" WM_CLASS | sed -n 's/.* = //p')
+  [ "$class" = "\"$logbook_class\", \"$logbook_class\"" ] ||
+    fail "the logbook's WM_CLASS is $class, not its desktop entry's $logbook_class"
+  echo "  Milvane Logbook: WM_CLASS $class"
+  window=$(x_window "$logbook_title")
+  xdotool windowsize --sync "$window" 1100 720
+  xdotool windowmove --sync "$window" 140 90
+fi
+sleep 1.5
+left=$(geometry "$logbook_title")
+echo "  Milvane Logbook moved and resized to: $left"
+quit_logbook
+start_logbook
+again=$(geometry "$logbook_title")
+echo "  Milvane Logbook started again: $again"
+if [ -n "${MILVANE3_SCREENSHOTS:-}" ]; then
+  shot=$MILVANE3_SCREENSHOTS/$session-logbook.png
+  "$here/screenshot.py" "${session%%-*}" "$shot" || fail "no screenshot"
+  echo "  screenshot: $shot"
+fi
+if [ "$native" = yes ]; then
+  [ "$(echo "$again" | cut -d' ' -f3,4)" = "$(echo "$left" | cut -d' ' -f3,4)" ] ||
+    fail "started again, Milvane Logbook is $again, not as large as it was left: $left"
+else
+  [ "$again" = "$left" ] || fail "started again, Milvane Logbook stands at $again, not where it was left: $left"
+fi
+quit_logbook
+echo "$session: Milvane Logbook back where it was left, and as large"
