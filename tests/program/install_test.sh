@@ -145,6 +145,19 @@ grep -qF 'Copyright (c) Wendral Tuning. All rights reserved.' "$prefix/share/doc
 gzip -dc "$prefix/share/doc/milvane3/changelog.gz" | head -n1 | grep -q '^milvane3 (1\.0\.0\.4) ' ||
   fail "the changelog does not start with version 1.0.0.4"
 
+# Started with no display, each installed program says so under its own
+# name and ends with status 1.
+for program in milvane3 milvane3-logbook; do
+  status=0
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "$program with no display ended with status $status, not 1"
+  case "$said" in
+    "$program: no display to show its windows on"*) ;;
+    *) fail "$program with no display said: $said" ;;
+  esac
+done
+echo "without a display, both programs say so"
+
 # The installed logbook opens a log given to it, titled by the file: the
 # guide's season with a column for the drive, so that every input has a
 # column and no dialog asks for one.

@@ -1,6 +1,11 @@
 #include "toolkit/qt/platform.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 namespace milvane::toolkit {
 namespace {
@@ -15,6 +20,11 @@ bool onDesktop(std::string_view desktops, std::string_view name) {
   return false;
 }
 
+std::string_view variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
 }  // namespace
 
 std::string_view platformFor(const Session& session) {
@@ -22,6 +32,26 @@ std::string_view platformFor(const Session& session) {
   if (onDesktop(session.currentDesktop, "KDE")) return "wayland;xcb";
   if (!session.display.empty()) return "xcb;wayland";
   return {};
+}
+
+bool chooseDisplay(std::string_view program) {
+  const Session session{
+      .chosenPlatform = variable("QT_QPA_PLATFORM"),
+      .waylandDisplay = variable("WAYLAND_DISPLAY"),
+      .display = variable("DISPLAY"),
+      .currentDesktop = variable("XDG_CURRENT_DESKTOP"),
+  };
+  if (session.chosenPlatform.empty() && session.waylandDisplay.empty() && session.display.empty()) {
+    std::fprintf(stderr,
+                 "%.*s: no display to show its windows on (DISPLAY is not set); "
+                 "start it from a desktop session, or under Xvfb with xvfb-run.\n",
+                 static_cast<int>(program.size()), program.data());
+    return false;
+  }
+  const std::string_view platform = platformFor(session);
+  if (!platform.empty())
+    qputenv("QT_QPA_PLATFORM", QByteArray(platform.data(), static_cast<qsizetype>(platform.size())));
+  return true;
 }
 
 }  // namespace milvane::toolkit

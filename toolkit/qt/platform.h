@@ -28,4 +28,9 @@ struct Session {
 // first not start (an X display that does not answer, no Wayland plugin).
 std::string_view platformFor(const Session& session);
 
+// Before the QApplication is made: QT_QPA_PLATFORM set as platformFor
+// chooses from this process's environment. False where no display is set
+// at all, having said so on standard error under the program's name.
+bool chooseDisplay(std::string_view program);
+
 }  // namespace milvane::toolkit

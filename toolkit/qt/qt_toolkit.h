@@ -166,6 +166,11 @@ float toTwips(int pixels);
 // desktop's sans-serif ("Sans Serif").
 QString captionFamily(const QStringList& installed);
 
+// An icon drawn from SVG by QtSvg itself, so that no icon engine plugin is
+// needed: the small drawing at 16 pixels where one is given, the drawing
+// at that and every larger size.
+QIcon drawnIcon(const QString& drawing, const QString& small = {});
+
 // The icon of every window: the 16-pixel drawing for small sizes and the
 // 32-pixel one, scaled, for every larger size.
 QIcon windowIcon();
