@@ -28,8 +28,12 @@
 #include "logbook/main_window.h"
 #include "logbook/mapping_dialog.h"
 
+#include "tests/run_program.h"
+
 namespace milvane::logbook {
 namespace {
+
+using testing_support::runProgram;
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -67,15 +71,6 @@ std::vector<std::vector<std::string>> guideTable(Accepts accepts) {
     }
   }
   return table;
-}
-
-std::string calcOutput(const std::string& arguments) {
-  std::string out;
-  std::FILE* pipe = popen((std::string(MILVANE_CALC) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
-  pclose(pipe);
-  return out;
 }
 
 TEST(GuideSeasonInTheLogbook, ShowsTheGuidesFigures) {
@@ -121,7 +116,7 @@ TEST(GuideSeasonInTheLogbook, ShowsTheGuidesFigures) {
   const std::string guideText((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
   EXPECT_NE(guideText.find("tooltip reads `" + tooltip + "`"), std::string::npos) << tooltip;
 
-  EXPECT_EQ(window.model().written(), calcOutput(std::string("dyno --csv ") + MILVANE_SEASON + " --drive rear"));
+  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
 }
 
 // Each key in the guide's table of keys is the shortcut of an action of

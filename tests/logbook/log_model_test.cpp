@@ -14,8 +14,12 @@
 
 #include "logs/log.h"
 
+#include "tests/run_program.h"
+
 namespace milvane::logbook {
 namespace {
+
+using testing_support::runProgram;
 
 const calc::NumberLocale kPoint{};
 const calc::NumberLocale kComma{",", "-", "+"};
@@ -24,16 +28,6 @@ std::string fileText(const char* path) {
   QFile file(QString::fromUtf8(path));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
   return file.readAll().toStdString();
-}
-
-// What milvane3-calc writes for a log, for the same log in the window.
-std::string calcOutput(const std::string& arguments) {
-  std::string out;
-  std::FILE* pipe = popen((std::string(MILVANE_CALC) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
-  pclose(pipe);
-  return out;
 }
 
 QString cell(const LogModel& model, int row, int column, int role = Qt::DisplayRole) {
@@ -58,7 +52,7 @@ TEST_F(GuideSeason, ShowsEveryColumnThenTheResultsAsMilvane3CalcWritesThem) {
   EXPECT_EQ(model.runs(), 6u);
   EXPECT_EQ(model.runsWithMessage(), 1u);
   // The same figures and cells, in the same places, as the command line's.
-  EXPECT_EQ(model.written(), calcOutput(std::string("dyno --csv ") + MILVANE_SEASON));
+  EXPECT_EQ(model.written(), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON}).out);
 
   const int et = columnNamed(model, "ET");
   const int notes = columnNamed(model, "Notes");

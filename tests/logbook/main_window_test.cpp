@@ -45,8 +45,12 @@
 #include "logbook/season_view.h"
 #include "logbook/views/gear_page.h"
 
+#include "tests/run_program.h"
+
 namespace milvane::logbook {
 namespace {
+
+using testing_support::runProgram;
 
 // Runs `act`, answering the one message box it opens with `answer`;
 // gives the box's text, or nothing when none opened.
@@ -76,16 +80,6 @@ QByteArray readFile(const QString& path) {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
   return file.readAll();
-}
-
-// What milvane3-calc writes for a log.
-std::string calcOutput(const std::string& arguments) {
-  std::string out;
-  std::FILE* pipe = popen((std::string(MILVANE_CALC) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  char block[4096];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
-  pclose(pipe);
-  return out;
 }
 
 class Window : public testing::Test {
@@ -128,7 +122,7 @@ TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
   };
   ASSERT_TRUE(window.open(season));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(window.model().written(), calcOutput(std::string("dyno --csv ") + MILVANE_SEASON + " --drive rear"));
+  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
 
   // Another column for an input, as --column names it; the ET column
   // becomes the user's own.
@@ -141,7 +135,7 @@ TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
   };
   ASSERT_TRUE(window.open(times));
   EXPECT_EQ(window.model().written(),
-            calcOutput("dyno --csv '" + times.toStdString() + "' --column et=Time"));
+            runProgram(MILVANE_CALC, {"dyno", "--csv", times.toStdString(), "--column", "et=Time"}).out);
 
   // Cancelled: nothing changes.
   answer = [](MappingDialog&) { return std::optional<logs::MappingSettings>(); };
@@ -167,7 +161,7 @@ TEST_F(Window, TheNotationIsChosenForTheLogInTheWindow) {
   window.chooseColumns();
   EXPECT_EQ(window.model().runsWithMessage(), 0u);
   EXPECT_TRUE(window.isWindowModified());
-  EXPECT_EQ(window.model().written(), calcOutput("dyno --csv '" + german.toStdString() + "' --locale de_DE"));
+  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", german.toStdString(), "--locale", "de_DE"}).out);
   window.model().undoStack().undo();
   EXPECT_EQ(window.model().runsWithMessage(), 1u);
   EXPECT_FALSE(window.isWindowModified());
@@ -483,7 +477,7 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   EXPECT_GT(values.size(), 10u);
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
   EXPECT_EQ(window.model().runs(), 30'000u);
-  EXPECT_EQ(window.model().written(), calcOutput("dyno --csv '" + long_.toStdString() + "'"));
+  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
   EXPECT_EQ(window.path(), long_);
 }
 
