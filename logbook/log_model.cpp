@@ -126,12 +126,22 @@ void LogModel::apply(logs::Mapping mapping, std::vector<logs::RowResult> results
 // Another mapping of the same records, and back.
 class Remap : public QUndoCommand {
  public:
-  Remap(LogModel& model, logs::MappingSettings before, logs::MappingSettings after)
-      : model_(model), before_(std::move(before)), after_(std::move(after)) {
+  using Computed = std::pair<logs::Mapping, std::vector<logs::RowResult>>;
+  // The runs computed by the new settings already: the first redo puts
+  // them in place, and later ones compute them again.
+  Remap(LogModel& model, logs::MappingSettings before, logs::MappingSettings after, Computed computed)
+      : model_(model), before_(std::move(before)), after_(std::move(after)), computed_(std::move(computed)) {
     setText(QStringLiteral("Columns and Notation"));
   }
   // Each mapping was used before, so it maps again.
-  void redo() override { use(after_); }
+  void redo() override {
+    if (computed_) {
+      model_.apply(std::move(computed_->first), std::move(computed_->second), after_);
+      computed_.reset();
+      return;
+    }
+    use(after_);
+  }
   void undo() override { use(before_); }
 
  private:
@@ -141,6 +151,7 @@ class Remap : public QUndoCommand {
   }
   LogModel& model_;
   logs::MappingSettings before_, after_;
+  std::optional<Computed> computed_;
 };
 
 void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::MappingSettings& settings,
@@ -155,9 +166,10 @@ void LogModel::load(Log log, const calc::NumberLocale& notation, const logs::Map
   undo_.setClean();
 }
 
-void LogModel::remap(const logs::MappingSettings& settings) {
-  mapped(log_, settings);  // throws when the dyno cannot use it
-  undo_.push(new Remap(*this, settings_, settings));
+void LogModel::remap(const logs::MappingSettings& settings, const logs::Progress& progress) {
+  // Throws when the dyno cannot use it, or when the progress stops it.
+  Remap::Computed computed = mapped(log_, settings, progress);
+  undo_.push(new Remap(*this, settings_, settings, std::move(computed)));
 }
 
 void LogModel::loadEmpty(const calc::NumberLocale& notation) {

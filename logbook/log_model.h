@@ -37,8 +37,8 @@ class LogModel : public QAbstractTableModel {
   void load(logs::Log log, const calc::NumberLocale& notation, const logs::MappingSettings& mapping = {},
             const logs::Progress& progress = {});
   // The same log read by other columns, values and notation, as one step to
-  // undo. Throws as load does, and nothing changes then.
-  void remap(const logs::MappingSettings& settings);
+  // undo. Throws as load does, and nothing changes then; progress as load's.
+  void remap(const logs::MappingSettings& settings, const logs::Progress& progress = {});
   // What the log is read by now; its locale is the log's notation.
   const logs::MappingSettings& settings() const { return settings_; }
 

@@ -57,20 +57,21 @@ QString captionOf(const std::string& column) {
   return text(column);
 }
 
-// Opening a long log: a bar that shows once the open takes longer than a
-// moment, with Cancel. The log is read and computed on this thread in
-// chunks, the window's events handled between them, and built whole before
-// it replaces the window's: a cancelled open leaves nothing behind.
-class OpenProgress {
+// Opening a long log, or computing its runs anew: a bar that shows once the
+// work takes longer than a moment, with Cancel. The log is read and
+// computed on this thread in chunks, the window's events handled between
+// them, and built whole before it replaces the window's: a cancelled open
+// or recompute leaves nothing behind.
+class WorkProgress {
  public:
   // The bar's steps, and the share of them reading the bytes takes (the
   // rest is computing the runs).
   static constexpr int kSteps = 1000;
   static constexpr int kReading = 400;
 
-  OpenProgress(QWidget* window, const QString& name)
-      : dialog_(QStringLiteral("Opening %1...").arg(name), QStringLiteral("Cancel"), 0, kSteps, window) {
-    dialog_.setObjectName(QStringLiteral("dlgOpening"));
+  WorkProgress(QWidget* window, const QString& label, const QString& name)
+      : dialog_(label, QStringLiteral("Cancel"), 0, kSteps, window) {
+    dialog_.setObjectName(name);
     dialog_.setWindowTitle(kTitle);
     dialog_.setWindowModality(Qt::WindowModal);
     dialog_.setMinimumDuration(500);
@@ -87,6 +88,9 @@ class OpenProgress {
       return !dialog_.wasCanceled();
     };
   }
+
+  // The bar gone, before a message that must not stand behind it.
+  void end() { dialog_.reset(); }
 
   // While the user is asked how to read the log: no bar behind the
   // question, and the computing that follows waits its own moment.
@@ -330,10 +334,10 @@ bool MainWindow::open(const QString& path) {
     bool& opening;
     ~Opened() { opening = false; }
   } opened{opening_};
-  OpenProgress progress(this, info.fileName());
+  WorkProgress progress(this, QStringLiteral("Opening %1...").arg(info.fileName()), QStringLiteral("dlgOpening"));
   try {
     logs::Log log = logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                  std::nullopt, progress.part(0, OpenProgress::kReading));
+                                  std::nullopt, progress.part(0, WorkProgress::kReading));
     // An input without a column of its own is asked for, the automatic
     // matching filled in, with the notation.
     logs::MappingSettings settings{notation_, {}, {}};
@@ -346,14 +350,16 @@ bool MainWindow::open(const QString& path) {
       settings = *answer;
     }
     model_->load(std::move(log), settings.locale, settings,
-                 progress.part(OpenProgress::kReading, OpenProgress::kSteps));
+                 progress.part(WorkProgress::kReading, WorkProgress::kSteps));
   } catch (const logs::Cancelled&) {
     return false;
   } catch (const logs::MissingColumn& missing) {
+    progress.end();
     refuse(QStringLiteral("open"), path,
            QStringLiteral("the log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
     return false;
   } catch (const std::exception& error) {  // no log, or a header the dyno cannot use
+    progress.end();
     refuse(QStringLiteral("open"), path, QString::fromUtf8(error.what()));
     return false;
   }
@@ -454,12 +460,17 @@ void MainWindow::chooseColumns() {
   MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
   const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
   if (!answer) return;
+  WorkProgress progress(this, QStringLiteral("Computing the runs..."), QStringLiteral("dlgComputing"));
   try {
-    model_->remap(*answer);
+    model_->remap(*answer, progress.part(0, WorkProgress::kSteps));
+  } catch (const logs::Cancelled&) {
+    return;
   } catch (const logs::MissingColumn& missing) {
+    progress.end();
     QMessageBox::warning(this, kTitle,
                          QStringLiteral("The log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
   } catch (const std::exception& error) {
+    progress.end();
     QMessageBox::warning(this, kTitle, QString::fromUtf8(error.what()));
   }
 }

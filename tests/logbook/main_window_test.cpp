@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
@@ -54,13 +55,17 @@ using testing_support::runProgram;
 
 // Runs `act`, answering the one message box it opens with `answer`;
 // gives the box's text, or nothing when none opened.
-QString answered(const std::function<void()>& act, QMessageBox::StandardButton answer = QMessageBox::Ok) {
+QString answered(const std::function<void()>& act, QMessageBox::StandardButton answer = QMessageBox::Ok,
+                 bool* barShown = nullptr) {
   QString text;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     text = box->text();
+    if (barShown != nullptr)  // a progress bar still up, over the message
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(w) != nullptr && w->isVisible()) *barShown = true;
     box->button(answer)->click();
   });
   poll.start(10);
@@ -442,17 +447,22 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   for (int r = 0; r < 30'000; ++r) bytes += runs[r % 3];
   const QString long_ = writeFile(dir, "long.csv", bytes);
 
-  // Each pass of the events while the log opens: the bar's values seen,
-  // and Cancel once it reaches `cancelAt`.
+  // Each pass of the events while the log opens (or its runs are computed
+  // anew): the bar's values seen, and Cancel once it reaches `cancelAt`.
   int cancelAt = std::numeric_limits<int>::max();
   std::vector<int> values;
+  QString bar = "dlgOpening";
+  QPointer<QProgressDialog> seen;  // null again once that bar is gone
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* progress = window.findChild<QProgressDialog*>("dlgOpening");
+    auto* progress = window.findChild<QProgressDialog*>(bar);
     if (progress == nullptr) return;
-    if (values.empty())
+    if (progress != seen) {
+      seen = progress;
       QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged,
                        [&](int value) { values.push_back(value); });
+      progress->show();  // at once, as on a machine slow enough for the bar to show
+    }
     if (progress->value() >= cancelAt) progress->cancel();
   });
   watch.start(0);
@@ -471,7 +481,16 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
     EXPECT_EQ(statusLine(), "6 runs, 1 with a message");
   }
 
+  // A fault found late in a long log: its message stands alone, the bar gone.
   cancelAt = std::numeric_limits<int>::max();
+  const QString late = writeFile(dir, "late.csv", bytes + "2026-08-15,Eddyville,3080,185,12.88,1.87,108.6,79,29.64,\"no end\n");
+  bool barShown = false;
+  EXPECT_EQ(answered([&] { window.open(late); }, QMessageBox::Ok, &barShown).toStdString(),
+            "Cannot open " + QDir::toNativeSeparators(late).toStdString() +
+                ": row 30002, column Notes: a quote opened here is never closed");
+  EXPECT_FALSE(barShown);
+  EXPECT_EQ(window.path(), season);
+
   values.clear();
   ASSERT_TRUE(window.open(long_));
   EXPECT_GT(values.size(), 10u);
@@ -479,6 +498,30 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   EXPECT_EQ(window.model().runs(), 30'000u);
   EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
   EXPECT_EQ(window.path(), long_);
+
+  // Columns and Notation computes every run anew under the same bar:
+  // Cancel leaves the log as read, with no step to undo.
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    dialog.notation().setCurrentIndex(1);  // a decimal comma: no ET reads
+    return dialog.settings();
+  };
+  bar = "dlgComputing";
+  const std::string read = window.model().written();
+  cancelAt = 500;
+  values.clear();
+  EXPECT_EQ(answered([&] { window.findChild<QAction*>("mnuColumns")->trigger(); }).toStdString(), "");
+  ASSERT_FALSE(values.empty());
+  EXPECT_GE(*std::max_element(values.begin(), values.end()), 500);
+  EXPECT_EQ(window.model().written(), read);
+  EXPECT_FALSE(window.model().undoStack().canUndo());
+
+  cancelAt = std::numeric_limits<int>::max();
+  values.clear();
+  window.findChild<QAction*>("mnuColumns")->trigger();
+  EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
+  EXPECT_EQ(window.model().runsWithMessage(), 30'000u);
+  window.model().undoStack().undo();
+  EXPECT_EQ(window.model().written(), read);
 }
 
 }  // namespace
