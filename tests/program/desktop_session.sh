@@ -227,15 +227,18 @@ geometry_x() {
 
 # KWin prints what a script prints in its log; each call marks its lines
 # with its number, counted in a file, since calls run in subshells too.
+# A script is unloaded once it has run to its end, which it prints last:
+# KWin may run it after start has answered.
 echo 0 >"$runtime/kwin-calls"
 kwin_script() {
   kwin_calls=$(($(cat "$runtime/kwin-calls") + 1))
   echo "$kwin_calls" >"$runtime/kwin-calls"
   script=$runtime/script-$kwin_calls.js
-  printf 'var mark = "milvane3-%s ";\n%s\n' "$kwin_calls" "$1" >"$script"
+  printf 'var mark = "milvane3-%s ";\n%s\nprint(mark + "end");\n' "$kwin_calls" "$1" >"$script"
   gdbus call --timeout 5 --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" \
     "milvane3-$kwin_calls" >/dev/null
   gdbus call --timeout 5 --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
+  wait_for 5 grep -q "milvane3-$kwin_calls end" "$runtime/kwin.log" || fail "KWin runs no script"
   gdbus call --timeout 5 --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "milvane3-$kwin_calls" >/dev/null
 }
 # kwin_windows: "left top width height|application id|caption" of each window.
@@ -244,9 +247,7 @@ kwin_windows() {
 for (var i = 0; i < all.length; i++) {
   var g = all[i].frameGeometry;
   print(mark + g.x + " " + g.y + " " + g.width + " " + g.height + "|" + all[i].desktopFileName + "|" + all[i].caption);
-}
-print(mark + "end");'
-  wait_for 5 grep -q "milvane3-$kwin_calls end" "$runtime/kwin.log" || fail "KWin runs no script"
+}'
   sed -n "s/.*milvane3-$kwin_calls \(.*|.*\)/\1/p" "$runtime/kwin.log"
 }
 geometry_kwin() { kwin_windows | awk -F'|' -v t="$1" '$3 == t { print $1 }'; }
@@ -386,14 +387,22 @@ start_logbook() {
   wait_for 10 shown "$logbook_title" || fail "no window \"$logbook_title\" on the screen; $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
   sleep 1.5  # framed by the window manager, and placed again by the toolkit
 }
+# Ended, or ended and not yet reaped by this shell.
+logbook_ended() { ! kill -0 "$pid" 2>/dev/null || grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat" 2>/dev/null; }
+# Ctrl+Q on X; natively, closed by KWin as by the close box. Tried again
+# where a busy session lost the key or the close.
 quit_logbook() {
-  if [ "$native" = yes ]; then
-    close_kwin "$logbook_title"
-  else
-    xdotool windowactivate --sync "$(x_window "$logbook_title")" >/dev/null 2>&1 || true
-    xdotool key ctrl+q
-  fi
-  wait_for 10 sh -c "! kill -0 $pid 2>/dev/null" || fail "Milvane Logbook did not end on Ctrl+Q"
+  for _ in 1 2 3; do
+    if [ "$native" = yes ]; then
+      close_kwin "$logbook_title"
+    else
+      xdotool windowactivate --sync "$(x_window "$logbook_title")" >/dev/null 2>&1 || true
+      xdotool key ctrl+q
+    fi
+    wait_for 5 logbook_ended && break
+    echo "  Milvane Logbook still running 5 s after the close; closing it again"
+  done
+  logbook_ended || fail "Milvane Logbook did not end on Ctrl+Q (or KWin's close); still shown: $(geometry "$logbook_title"); $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
   wait "$pid" || fail "Milvane Logbook ended with status $?: $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
 }
 
