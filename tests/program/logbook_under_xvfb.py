@@ -60,9 +60,17 @@ def ended(session, after):
         fail(f"milvane3-logbook ended with status {status} after {after}: {session.said()}")
 
 
+def showing(session, title, seconds=20):
+    """The window once it shows that title, which the keys then go to."""
+    window = session.window(title, seconds)
+    session.current_title = title
+    return window
+
+
 def edit_et(session, table, row, et):
     """Selects the run's ET cell with the pointer, opens its editor with F2
-    and types the new time over the old one."""
+    and types the new time over the old one; the title then marks the
+    unsaved change."""
     column = column_of(table, "ET")
     average = column_of(table, "average-hp")
     before = cell(table, row, average).get_name()
@@ -75,6 +83,7 @@ def edit_et(session, table, row, et):
              f"\"{cell(table, row, column).get_name()}\")")
     wait_for(10, lambda: cell(table, row, average).get_name() not in ("", before),
              f"run {row + 1}'s average HP was not computed again after its ET changed (still \"{before}\")")
+    showing(session, CHANGED)
 
 
 def main(program, calc, log):
@@ -83,23 +92,16 @@ def main(program, calc, log):
     with Session(program, log) as session:
         # The guide's log has no drive column: the dialog asks, its answer filled in.
         session.press("Columns and Notation", "OK", seconds=20)
-        window = session.window(TITLE)
-        session.current_title = TITLE
-        table = table_of(window)
+        table = table_of(showing(session, TITLE))
 
         edit_et(session, table, 0, "13.05")
-        session.window(CHANGED)
-        session.current_title = CHANGED
         session.keys(CHANGED, "ctrl+s")
-        session.window(TITLE)
-        session.current_title = TITLE
+        showing(session, TITLE)
         expected = written_by_calc(calc, log, {0: "13.05"}, session.home)
         saved(session, expected, "after Ctrl+S")
         print("saved with Ctrl+S: the edit, the runs computed again, every other cell as it was")
 
         edit_et(session, table, 1, "13.20")
-        session.window(CHANGED)
-        session.current_title = CHANGED
         session.keys(CHANGED, "ctrl+q")
         session.press(QUESTION, "Cancel")
         session.gone(QUESTION)
@@ -118,12 +120,7 @@ def main(program, calc, log):
 
         # The saved log has every input's column: it opens straight into the window.
         session.start_program()
-        window = session.window(TITLE)
-        session.current_title = TITLE
-        table = table_of(window)
-        edit_et(session, table, 2, "13.00")
-        session.window(CHANGED)
-        session.current_title = CHANGED
+        edit_et(session, table_of(showing(session, TITLE)), 2, "13.00")
         session.keys(CHANGED, "ctrl+q")
         session.press(QUESTION, "Discard")
         ended(session, "Discard")
