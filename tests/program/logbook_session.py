@@ -19,6 +19,9 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from press_button import descendants  # noqa: E402,F401  (the tests take it from here too)
+
 PROGRAM_NAME = "milvane3-logbook"
 
 
@@ -41,14 +44,6 @@ def wait_for(seconds, probe, what):
         if time.monotonic() > end:
             fail(f"{what} after {seconds} s")
         time.sleep(0.1)
-
-
-def descendants(node):
-    yield node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield from descendants(child)
 
 
 class Session:

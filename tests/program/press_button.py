@@ -16,6 +16,7 @@ PRESSABLE = (Atspi.Role.PUSH_BUTTON, Atspi.Role.MENU_ITEM)
 
 
 def descendants(node):
+    """The node and every node under it, depth first."""
     yield node
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
@@ -40,4 +41,5 @@ def press(program, title, caption):
     return False
 
 
-sys.exit(0 if press(*sys.argv[1:4]) else 1)
+if __name__ == "__main__":
+    sys.exit(0 if press(*sys.argv[1:4]) else 1)
