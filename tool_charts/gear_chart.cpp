@@ -109,7 +109,24 @@ std::string withUnit(const std::string& value, std::string_view unit) {
   return value + "\u00A0" + std::string(unit);
 }
 
+// The axes' titles, with their units.
+void titleAxes(chart::Chart& c) {
+  namespace to_mph = tools::rpm_to_mph;
+  c.xTitle = "Road speed (" + std::string(to_mph::kMph.unit) + ")";
+  c.yTitle = "Engine speed (" + std::string(to_mph::kRpm.unit) + ")";
+}
+
 }  // namespace
+
+chart::Chart emptyGearChart() {
+  chart::Chart c;
+  c.title = "Gear chart";
+  titleAxes(c);
+  c.legend = false;
+  c.notes.push_back("Give the tire, the final drive, each gear's ratio and the " + std::string(kShiftRpmCaption) +
+                    ": the table and the chart follow as you type.");
+  return c;
+}
 
 chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale) {
   namespace to_mph = tools::rpm_to_mph;
@@ -121,8 +138,7 @@ chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table,
   for (const std::string& g : entries.gears) gears += (gears.empty() ? "" : ", ") + g;
   c.title = "Gear chart: tire " + withUnit(entries.tire, to_mph::kTire.unit) + ", final drive " + entries.finalDrive +
             ", gears " + gears + ", shift at " + withUnit(entries.shiftRpm, rpm);
-  c.xTitle = "Road speed (" + std::string(to_mph::kMph.unit) + ")";
-  c.yTitle = "Engine speed (" + rpm + ")";
+  titleAxes(c);
   c.legend = false;
   // A line per gear, then the drop at each shift, labelled with the engine
   // speed it lands on.

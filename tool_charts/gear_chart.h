@@ -73,6 +73,8 @@ inline constexpr std::string_view kRedlineRole = "Marked on the chart, and the t
 // The picture of a complete table: a line per gear from rest to its shift
 // point, the drop at each shift, the shift speed (and redline) marked.
 chart::Chart gearChart(const GearChartEntries& entries, const ShiftTable& table, const calc::NumberLocale& locale);
+// The chart's axes before any entry is given, with a note on what to give.
+chart::Chart emptyGearChart();
 
 // "1st", "2nd", "3rd", "4th", ...
 std::string gearName(std::size_t gear);

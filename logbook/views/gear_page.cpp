@@ -182,11 +182,15 @@ void GearPage::recompute() {
   // plain to see.
   const bool untouched = e.tire.empty() && e.finalDrive.empty() && e.shiftRpm.empty() && !e.redline &&
                          std::all_of(e.gears.begin(), e.gears.end(), [](const std::string& g) { return g.empty(); });
-  if (untouched) message.clear();
+  if (untouched) {
+    message.clear();
+    chart_->setChart(tool_charts::emptyGearChart());
+  }
   status_->setText(message);
   status_->setAccessibleDescription(message);
-  table_->setEnabled(current_);
-  chart_->setEnabled(current_);
+  // An untouched page is not stale: its empty table and chart read plainly.
+  table_->setEnabled(current_ || untouched);
+  chart_->setEnabled(current_ || untouched);
   exportChart_->setEnabled(current_);
   exportTable_->setEnabled(current_);
   if (!current_) return;

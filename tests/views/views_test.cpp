@@ -183,7 +183,8 @@ TEST(GearPage, ABadEntryNamesItsBoxAndKeepsTheLastFigures) {
 }
 
 // A page nothing has been typed into names no box, heads its empty table
-// with the columns to come, and has nothing to export.
+// with the columns to come, says on the chart what to give, and has
+// nothing to export.
 TEST(GearPage, AFreshPageWaitsWithItsTableHeaded) {
   GearPage page(kFiveSpeed.locale);
   EXPECT_EQ(page.status(), QString());
@@ -193,6 +194,11 @@ TEST(GearPage, AFreshPageWaitsWithItsTableHeaded) {
   for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
   EXPECT_EQ(headings, (QStringList{"Gear", "Ratio", "MPH at shift", "RPM in next gear", "Drop"}));
   EXPECT_EQ(table->rowCount(), 0);
+  const chart::Chart& shown = page.findChild<ChartView*>()->chart();
+  EXPECT_EQ(shown.title, "Gear chart");
+  ASSERT_EQ(shown.notes.size(), 1u);
+  EXPECT_EQ(shown.notes[0].rfind("Give the tire", 0), 0u) << shown.notes[0];
+  for (const char* plain : {"tblshifts", "chtgears"}) EXPECT_TRUE(child<QWidget>(page, plain)->isEnabled()) << plain;
   EXPECT_FALSE(child<QWidget>(page, "cmdexportchart")->isEnabled());
 }
 
