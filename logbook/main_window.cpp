@@ -77,7 +77,7 @@ class WorkProgress {
     dialog_.setMinimumDuration(500);
   }
 
-  // The progress of one part of the open, from one step of the bar to another.
+  // The progress of one part of the work, from one step of the bar to another.
   logs::Progress part(int from, int to) {
     return [this, from, to](std::size_t done, std::size_t total) {
       const double share = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
@@ -171,6 +171,17 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   statusBar()->addWidget(counts_);
 
   buildMenus();
+  // Empty axes say where the runs come from, naming the menus' items and keys.
+  const auto named = [this](const char* item) {
+    const QAction* action = findChild<QAction*>(QString::fromLatin1(item));
+    QString words = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    if (!action->shortcut().isEmpty())
+      words += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
+    return words;
+  };
+  season_->setEmptyNote(QStringLiteral("No runs yet: Edit > %1 adds the first, File > %2 opens a log.")
+                            .arg(named("mnuAddRun"), named("mnuOpen"))
+                            .toStdString());
   fitColumns();
   fillXColumns();
   connect(model_, &LogModel::runsChanged, this, &MainWindow::showCounts);

@@ -46,9 +46,7 @@ chart::Chart SeasonView::chartAt(int width, int height) const {
     season.add({r + 2, log.records[r], result.outcome, result.message()});  // the header is row 1
   }
   chart::Chart chart = season.chart(source_, label ? model_.mapping().header()[*label] : std::string());
-  // Empty axes say where the runs come from.
-  if (model_.rowCount() == 0)
-    chart.notes.push_back("No runs yet: Edit > Add Run (Ctrl+Enter) adds the first, File > Open opens a log.");
+  if (model_.rowCount() == 0 && !emptyNote_.empty()) chart.notes.push_back(emptyNote_);
   chart.width = width;
   chart.height = height;
   return chart;
@@ -56,6 +54,11 @@ chart::Chart SeasonView::chartAt(int width, int height) const {
 
 void SeasonView::setSource(const std::string& name) {
   source_ = name;
+  redrawLater();
+}
+
+void SeasonView::setEmptyNote(const std::string& note) {
+  emptyNote_ = note;
   redrawLater();
 }
 

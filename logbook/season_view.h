@@ -29,6 +29,8 @@ class SeasonView : public ChartView {
 
   // The log's name in the chart's title; empty for a log not yet saved.
   void setSource(const std::string& name);
+  // The note under empty axes, while the log has no row.
+  void setEmptyNote(const std::string& note);
   // The cell of the log that labels each run (the date, by default, when the
   // log has one); nothing for the row number.
   void setLabelCell(std::optional<std::size_t> cell);
@@ -54,6 +56,7 @@ class SeasonView : public ChartView {
 
   LogModel& model_;
   std::string source_;
+  std::string emptyNote_;
   // Chosen by the user, for the log in the model; else the date column.
   std::optional<std::optional<std::size_t>> labelCell_;
   std::vector<int> runRows_;  // the model's row of each run on the chart, in order

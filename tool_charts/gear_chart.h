@@ -54,8 +54,8 @@ struct ShiftTable {
 ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
 
 // The table's columns: their headings ("MPH at 6500 rpm", "MPH at shift"
-// while no shift speed is given) and their names in a CSV file, and a row's cells in that order (the last two empty in the
-// top gear).
+// while no shift speed is given) and their names in a CSV file, and a
+// row's cells in that order (the last two empty in the top gear).
 std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm);
 inline constexpr std::string_view kShiftTableColumns[] = {"gear", "ratio", "mph", "next-gear-rpm", "drop"};
 std::vector<std::string> cellsOf(const ShiftTable& table, std::size_t gear);

@@ -83,7 +83,6 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setTabKeyNavigation(false);  // the arrows move in the table, Tab on to the next control
   table_->verticalHeader()->hide();
-  showHeadings({});
   // Each column as wide as its heading and figures: a narrow page scrolls
   // the table rather than cut them.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -178,12 +177,15 @@ void GearPage::recompute() {
   }
   current_ = message.isEmpty();
   problem_ = message;
-  // A page nothing has been typed into yet names no box: where to begin is
-  // plain to see.
+  // A page nothing has been typed into yet, or emptied again, names no box
+  // and shows no figures: where to begin is plain to see.
   const bool untouched = e.tire.empty() && e.finalDrive.empty() && e.shiftRpm.empty() && !e.redline &&
                          std::all_of(e.gears.begin(), e.gears.end(), [](const std::string& g) { return g.empty(); });
   if (untouched) {
     message.clear();
+    shown_ = {};
+    table_->setRowCount(0);
+    showHeadings({});
     chart_->setChart(tool_charts::emptyGearChart());
   }
   status_->setText(message);

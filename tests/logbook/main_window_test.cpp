@@ -301,6 +301,7 @@ TEST_F(Window, AnEmptyLogIsReadyForTheFirstRun) {
   EXPECT_EQ(shown.title, "Horsepower run by run");
   ASSERT_EQ(shown.notes.size(), 1u);
   EXPECT_EQ(shown.notes[0].rfind("No runs yet", 0), 0u) << shown.notes[0];
+  EXPECT_NE(shown.notes[0].find("Edit > Add Run (Ctrl+Return)"), std::string::npos) << shown.notes[0];
 }
 
 TEST_F(Window, ClickingARunsMarkSelectsItsRow) {

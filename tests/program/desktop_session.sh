@@ -331,17 +331,22 @@ echo "$session at ${width}x$height:"
 check_rule "KV Menu"
 menu=$(geometry "KV Menu")
 
-# The desktop entry the windows belong to.
-wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-if [ "$native" = yes ]; then
-  id=$(kwin_windows | awk -F'|' '$3 == "KV Menu" { print $2 }')
-  [ "$id" = "$app_id" ] || fail "the menu window's application id is \"$id\", not $app_id"
-  echo "  application id $id"
-else
-  class=$(xprop -id "$(x_window "KV Menu")" WM_CLASS | sed -n 's/.* = //p')
-  [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "WM_CLASS is $class, not the desktop entry's $wm_class"
-  echo "  WM_CLASS $class"
-fi
+# names_entry <window title> <desktop entry>: the window belongs to the
+# entry, by its application id natively, by WM_CLASS on X.
+names_entry() {
+  if [ "$native" = yes ]; then
+    want=$(basename "$2" .desktop)
+    id=$(kwin_windows | awk -F'|' -v t="$1" '$3 == t { print $2 }')
+    [ "$id" = "$want" ] || fail "the application id of \"$1\" is \"$id\", not $want"
+    echo "  $1: application id $id"
+  else
+    want=$(sed -n 's/^StartupWMClass=//p' "$2")
+    class=$(xprop -id "$(x_window "$1")" WM_CLASS | sed -n 's/.* = //p')
+    [ "$class" = "\"$want\", \"$want\"" ] || fail "the WM_CLASS of \"$1\" is $class, not its desktop entry's $want"
+    echo "  $1: WM_CLASS $class"
+  fi
+}
+names_entry "KV Menu" "$entry"
 
 for cycle in 1 2 3; do
   open_tool Dyno
@@ -407,17 +412,10 @@ quit_logbook() {
 }
 
 start_logbook
+names_entry "$logbook_title" "$logbook_entry"
 if [ "$native" = yes ]; then
-  id=$(kwin_windows | awk -F'|' -v t="$logbook_title" '$3 == t { print $2 }')
-  [ "$id" = "$logbook_id" ] || fail "the logbook's application id is \"$id\", not $logbook_id"
-  echo "  Milvane Logbook: application id $id"
   place_kwin "$logbook_title" 140 90 1100 760
 else
-  logbook_class=$(sed -n 's/^StartupWMClass=//p' "$logbook_entry")
-  class=$(xprop -id "$(x_window "$logbook_title")" WM_CLASS | sed -n 's/.* = //p')
-  [ "$class" = "\"$logbook_class\", \"$logbook_class\"" ] ||
-    fail "the logbook's WM_CLASS is $class, not its desktop entry's $logbook_class"
-  echo "  Milvane Logbook: WM_CLASS $class"
   window=$(x_window "$logbook_title")
   xdotool windowsize --sync "$window" 1100 720
   xdotool windowmove --sync "$window" 140 90

@@ -182,24 +182,33 @@ TEST(GearPage, ABadEntryNamesItsBoxAndKeepsTheLastFigures) {
   EXPECT_FALSE(page.entries().redline);
 }
 
-// A page nothing has been typed into names no box, heads its empty table
-// with the columns to come, says on the chart what to give, and has
-// nothing to export.
+// A page nothing has been typed into, or emptied again, names no box,
+// heads its empty table with the columns to come, says on the chart what
+// to give, and has nothing to export.
 TEST(GearPage, AFreshPageWaitsWithItsTableHeaded) {
   GearPage page(kFiveSpeed.locale);
-  EXPECT_EQ(page.status(), QString());
-  EXPECT_FALSE(page.current());
-  const auto* table = child<QTableWidget>(page, "tblshifts");
-  QStringList headings;
-  for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
-  EXPECT_EQ(headings, (QStringList{"Gear", "Ratio", "MPH at shift", "RPM in next gear", "Drop"}));
-  EXPECT_EQ(table->rowCount(), 0);
-  const chart::Chart& shown = page.findChild<ChartView*>()->chart();
-  EXPECT_EQ(shown.title, "Gear chart");
-  ASSERT_EQ(shown.notes.size(), 1u);
-  EXPECT_EQ(shown.notes[0].rfind("Give the tire", 0), 0u) << shown.notes[0];
-  for (const char* plain : {"tblshifts", "chtgears"}) EXPECT_TRUE(child<QWidget>(page, plain)->isEnabled()) << plain;
-  EXPECT_FALSE(child<QWidget>(page, "cmdexportchart")->isEnabled());
+  for (const char* state : {"fresh", "emptied again"}) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(page.status(), QString());
+    EXPECT_FALSE(page.current());
+    const auto* table = child<QTableWidget>(page, "tblshifts");
+    QStringList headings;
+    for (int c = 0; c < table->columnCount(); ++c) headings << table->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList{"Gear", "Ratio", "MPH at shift", "RPM in next gear", "Drop"}));
+    EXPECT_EQ(table->rowCount(), 0);
+    const chart::Chart& shown = page.findChild<ChartView*>()->chart();
+    EXPECT_EQ(shown.title, "Gear chart");
+    ASSERT_EQ(shown.notes.size(), 1u);
+    EXPECT_EQ(shown.notes[0].rfind("Give the tire", 0), 0u) << shown.notes[0];
+    for (const char* plain : {"tblshifts", "chtgears"}) EXPECT_TRUE(child<QWidget>(page, plain)->isEnabled()) << plain;
+    EXPECT_FALSE(child<QWidget>(page, "cmdexportchart")->isEnabled());
+
+    enter(page, kFiveSpeed);
+    ASSERT_TRUE(page.current());
+    for (const char* box : {"txttire", "txtfinal", "txtgear1", "txtgear2", "txtgear3", "txtgear4", "txtgear5",
+                            "txtshift", "txtredline"})
+      child(page, box)->clear();
+  }
 }
 
 // The gears are those up to the number chosen; fewer gears, fewer rows.
