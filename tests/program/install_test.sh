@@ -28,6 +28,8 @@ id=com.wendraltuning.milvane3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Runs a command on a virtual display of its own.
+xvfb=$source/tests/program/xvfb.py
 
 # A PNG holds its width and height as two 32-bit numbers from byte 16 on.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
@@ -162,24 +164,17 @@ echo "without a display, both programs say so"
 # guide's season with a column for the drive, so that every input has a
 # column and no dialog asks for one.
 sed -e '1s/$/,Drive/' -e '2,$s/$/,rear/' "$source/docs/examples/season.csv" >"$work/season.csv"
-# A virtual display another xvfb-run took at the same moment is tried
-# again (status 75), up to three times.
-for attempt in 1 2 3; do
-  status=0
-  xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-    for i in $(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-    xwininfo -root >/dev/null 2>&1 || exit 75
-    "$1/bin/milvane3-logbook" "$2/season.csv" & pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    for i in $(seq 1 100); do
-      xwininfo -root -tree 2>/dev/null | grep -q "\"season.csv .* Milvane Logbook\"" && exit 0
-      kill -0 $pid 2>/dev/null || { echo "FAIL: milvane3-logbook ended"; exit 1; }
-      sleep 0.1
-    done
-    echo "FAIL: no window \"season.csv — Milvane Logbook\" after 10 s"; exit 1
-  ' sh "$prefix" "$work" || status=$?
-  [ "$status" -ne 75 ] && break
-done
+status=0
+"$xvfb" sh -c '
+  "$1/bin/milvane3-logbook" "$2/season.csv" & pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+  for i in $(seq 1 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q "\"season.csv .* Milvane Logbook\"" && exit 0
+    kill -0 $pid 2>/dev/null || { echo "FAIL: milvane3-logbook ended"; exit 1; }
+    sleep 0.1
+  done
+  echo "FAIL: no window \"season.csv — Milvane Logbook\" after 10 s"; exit 1
+' sh "$prefix" "$work" || status=$?
 [ "$status" -eq 0 ] || fail "the installed milvane3-logbook did not show its log"
 echo "installed milvane3-logbook starts with a log"
 
@@ -191,7 +186,7 @@ printf '%s\n' "\$1" >>"$work/opened"
 EOF
 chmod +x "$work/bin/xdg-open"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" env PATH="$work/bin:$PATH" sh -c '
+"$xvfb" env PATH="$work/bin:$PATH" sh -c '
   prefix=$1 work=$2
   "$prefix/bin/milvane3" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT

@@ -5,7 +5,6 @@ driven through AT-SPI and, for keys, xdotool. Every wait has an end; what goes
 wrong ends the test with one line saying what."""
 
 import os
-import random
 import re
 import shutil
 import signal
@@ -20,6 +19,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xvfb  # noqa: E402
 from press_button import descendants  # noqa: E402,F401  (the tests take it from here too)
 
 PROGRAM_NAME = "milvane3-logbook"
@@ -68,7 +68,10 @@ class Session:
             raise
 
     def start(self):
-        self.display = self.start_xvfb()
+        started = xvfb.start()
+        if started is None:
+            fail("Xvfb did not start on any of 20 free display numbers")
+        self.xvfb, self.display = started
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8",
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=self.home)
@@ -112,37 +115,6 @@ class Session:
         with open(self.output, "a") as out:
             self.process = subprocess.Popen([self.program, self.log], env=self.env, stdout=out, stderr=out)
 
-    def start_xvfb(self):
-        """An Xvfb on a display number nothing else has: the low numbers are
-        where other X servers (xvfb-run, a compositor's XWayland) start at
-        the same moment, some with no lock file, so a free one is drawn at
-        random from the high ones. The server tells when it is ready, and
-        does not reset when its last client leaves (a reset refuses who
-        connects meanwhile: the program, after the check that it answers)."""
-        with open("/proc/net/unix") as sockets:
-            taken = sockets.read()
-        for number in random.sample(range(1000, 30000), 20):
-            socket = f"/tmp/.X11-unix/X{number}"
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(socket) or socket in taken:
-                continue
-            read, write = os.pipe()
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                 "-noreset"],
-                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write)
-            ready = b""
-            while not ready.endswith(b"\n"):
-                chunk = os.read(read, 16)  # nothing more once the server ended
-                if not chunk:
-                    break
-                ready += chunk
-            os.close(read)
-            if ready.strip() == str(number).encode():
-                return f":{number}"
-            self.xvfb.wait()
-        fail("Xvfb did not start on any of 20 free display numbers")
-
     def __exit__(self, *exception):
         if self.bus is not None:
             try:
@@ -151,13 +123,8 @@ class Session:
                 pass
             self.bus.wait()
         for process in (self.process, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process is not None:
+                xvfb.stop(process)
         shutil.rmtree(self.home, ignore_errors=True)
         return False
 

@@ -7,7 +7,7 @@ program=$1
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+"$(dirname "$0")/xvfb.py" sh -c '
   LC_ALL=C "$1" 2>"$2" & pid=$!
   for i in $(seq 1 100); do
     if xwininfo -root -tree 2>/dev/null | grep -q "\"KV Menu\""; then
