@@ -160,24 +160,6 @@ for program in milvane3 milvane3-logbook; do
 done
 echo "without a display, both programs say so"
 
-# The installed logbook opens a log given to it, titled by the file: the
-# guide's season with a column for the drive, so that every input has a
-# column and no dialog asks for one.
-sed -e '1s/$/,Drive/' -e '2,$s/$/,rear/' "$source/docs/examples/season.csv" >"$work/season.csv"
-status=0
-"$xvfb" sh -c '
-  "$1/bin/milvane3-logbook" "$2/season.csv" & pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  for i in $(seq 1 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q "\"season.csv .* Milvane Logbook\"" && exit 0
-    kill -0 $pid 2>/dev/null || { echo "FAIL: milvane3-logbook ended"; exit 1; }
-    sleep 0.1
-  done
-  echo "FAIL: no window \"season.csv — Milvane Logbook\" after 10 s"; exit 1
-' sh "$prefix" "$work" || status=$?
-[ "$status" -eq 0 ] || fail "the installed milvane3-logbook did not show its log"
-echo "installed milvane3-logbook starts with a log"
-
 # The stand-in editor.
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<EOF
@@ -186,18 +168,27 @@ printf '%s\n' "\$1" >>"$work/opened"
 EOF
 chmod +x "$work/bin/xdg-open"
 
+# The installed logbook opens a log given to it, titled by the file: the
+# guide's season with a column for the drive, so that every input has a
+# column and no dialog asks for one. Then the installed milvane3.
+sed -e '1s/$/,Drive/' -e '2,$s/$/,rear/' "$source/docs/examples/season.csv" >"$work/season.csv"
 "$xvfb" env PATH="$work/bin:$PATH" sh -c '
   prefix=$1 work=$2
-  "$prefix/bin/milvane3" & pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
-  # Waits up to 10 s for a window title, or for the editor to have been asked $2 times.
+  # Starts an installed program: start <name> [<argument>...]
+  start() {
+    name=$1; shift
+    "$prefix/bin/$name" "$@" & pid=$!
+  }
+  trap "kill \$pid 2>/dev/null || true" EXIT
+  # Waits up to 10 s for a window whose title matches, or for the editor to
+  # have been asked $1 times.
   wait_window() {
     for i in $(seq 1 100); do
       xwininfo -root -tree 2>/dev/null | grep -q "\"$1\"" && return 0
-      kill -0 $pid 2>/dev/null || { echo "FAIL: milvane3 ended"; exit 1; }
+      kill -0 $pid 2>/dev/null || { echo "FAIL: $name ended"; exit 1; }
       sleep 0.1
     done
-    echo "FAIL: no window \"$1\" after 10 s"; exit 1
+    echo "FAIL: no window \"$1\" of $name after 10 s"; exit 1
   }
   wait_opened() {
     for i in $(seq 1 100); do
@@ -206,6 +197,12 @@ chmod +x "$work/bin/xdg-open"
     done
     echo "FAIL: the editor was not started for gear table $1"; exit 1
   }
+  start milvane3-logbook "$work/season.csv"
+  wait_window "season.csv .* Milvane Logbook"
+  kill $pid; wait $pid 2>/dev/null || true
+  echo "installed milvane3-logbook starts with a log"
+
+  start milvane3
   wait_window "KV Menu"
   sleep 0.5
   xdotool key alt+t; sleep 0.3; xdotool key r
