@@ -68,10 +68,7 @@ class Session:
             raise
 
     def start(self):
-        started = xvfb.start()
-        if started is None:
-            fail("Xvfb did not start on any of 20 free display numbers")
-        self.xvfb, self.display = started
+        self.xvfb, self.display = xvfb.start()
         self.env = dict(os.environ, DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8",
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=self.home)

@@ -16,8 +16,8 @@ import sys
 
 
 def start():
-    """An Xvfb on a display number nothing else has, as (process, display),
-    or None when none would start. A free number is drawn at random from the
+    """An Xvfb on a display number nothing else has, as (process, display);
+    an OSError when none would start. A free number is drawn at random from the
     high ones. The server tells when it is ready, so it answers the first
     client, and does not reset when its last client leaves (a reset refuses
     who connects meanwhile)."""
@@ -43,7 +43,7 @@ def start():
         if ready.strip() == str(number).encode():
             return server, f":{number}"
         server.wait()
-    return None
+    raise OSError("Xvfb did not start on any of 20 free display numbers")
 
 
 def stop(process):
@@ -59,11 +59,11 @@ def stop(process):
 
 
 def main(command):
-    started = start()
-    if started is None:
-        print("xvfb.py: Xvfb did not start on any of 20 free display numbers", file=sys.stderr)
+    try:
+        server, display = start()
+    except OSError as error:
+        print(f"xvfb.py: {error}", file=sys.stderr)
         return 1
-    server, display = started
     # A test stopped for its time still ends its server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
