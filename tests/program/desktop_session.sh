@@ -289,15 +289,39 @@ check_rule() {
 open_tool() {  # <button caption>
   wait_for 10 "$here/press_button.py" milvane3 "KV Menu" "$1" || fail "no button \"$1\" to press on KV Menu"
 }
-# X windows close by the keyboard, File > Close (Alt+F, C), tried again
-# where a busy machine lost the keys; KWin's own by KWin, as by the close box.
+# What has the keyboard, for a failure's message: the X window with the
+# input focus, the active one, and in GNOME Shell whether its overview is shown.
+session_state() {
+  focus=$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)
+  active=$(xdotool getactivewindow getwindowname 2>/dev/null || echo none)
+  printf 'the keyboard focus on "%s", the active window "%s"' "$focus" "$active"
+  if [ "$session" = gnome-xwayland ]; then
+    printf ', the overview %s' "$(gdbus call --timeout 5 --session -d org.gnome.Shell -o /org/gnome/Shell \
+      -m org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null | tr -d '()<>,' || echo unknown)"
+  fi
+}
+# focus_x <window title>: the X window has the keyboard focus, as after a
+# click on it: activated, and waited for until the X server says so.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+focus_x() {
+  id=$(x_window "$1")
+  [ -n "$id" ] || return 1
+  for _ in 1 2 3; do
+    has_focus "$id" && return 0
+    xdotool windowactivate "$id" >/dev/null 2>&1 || true
+    wait_for 5 has_focus "$id" && return 0
+  done
+  return 1
+}
+# X windows close by the keyboard, File > Close (Alt+F, C), once the window
+# has the keyboard (the program reads the keys in order: the C goes to the
+# menu that Alt+F opened, however late the menu is drawn); tried again where
+# a busy machine lost the keys. KWin's own by KWin, as by the close box.
 close_x() {
   gone "$1" && return 0
-  xdotool windowactivate --sync "$(x_window "$1")" >/dev/null 2>&1 || true
-  xdotool key alt+f
-  sleep 0.5
-  xdotool key c
-  wait_for 3 gone "$1" && return 0
+  focus_x "$1" || fail "\"$1\" never got the keyboard focus to be closed; $(session_state)"
+  xdotool key alt+f c
+  wait_for 5 gone "$1" && return 0
   xdotool key Escape
   return 1
 }
@@ -307,7 +331,7 @@ close_tool() {  # <window title>
   else
     close_x "$1" || close_x "$1" || close_x "$1" || true
   fi
-  wait_for 10 gone "$1" || fail "\"$1\" did not close"
+  wait_for 10 gone "$1" || fail "\"$1\" did not close by File > Close; $(session_state)"
 }
 
 native=no
@@ -401,13 +425,13 @@ quit_logbook() {
     if [ "$native" = yes ]; then
       close_kwin "$logbook_title"
     else
-      xdotool windowactivate --sync "$(x_window "$logbook_title")" >/dev/null 2>&1 || true
+      focus_x "$logbook_title" || fail "Milvane Logbook never got the keyboard focus to be quit; $(session_state)"
       xdotool key ctrl+q
     fi
     wait_for 5 logbook_ended && break
     echo "  Milvane Logbook still running 5 s after the close; closing it again"
   done
-  logbook_ended || fail "Milvane Logbook did not end on Ctrl+Q (or KWin's close); still shown: $(geometry "$logbook_title"); $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
+  logbook_ended || fail "Milvane Logbook did not end on Ctrl+Q (or KWin's close); still shown: $(geometry "$logbook_title"); $(session_state); $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
   wait "$pid" || fail "Milvane Logbook ended with status $?: $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
 }
 

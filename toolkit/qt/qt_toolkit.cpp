@@ -52,6 +52,10 @@ constexpr float kSmallestPoints = 5.0f;
 // frame once the window is shown: a look every 50 ms, for a second.
 constexpr int kFramePolls = 20;
 constexpr std::chrono::milliseconds kFramePollInterval{50};
+// A move that the window manager undid while it was still framing the window
+// is made again this many times, for this long after it was asked for.
+constexpr int kMoveTries = 3;
+constexpr std::chrono::seconds kMoveSettles{2};
 
 // Neither minimized, maximized nor full screen: where the window stands is
 // its own, to be placed or kept.
@@ -259,14 +263,17 @@ class FormWindow : public QMainWindow {
 // Calls `seen` after each event of a top-level window that may come with a
 // new frame from the window manager: exposure, a move, a resize. Qt reads
 // the frame anew when asked, but sends no event of its own when only the
-// frame changed; the call is queued, so it sees the event's outcome.
+// frame changed; the call is queued, so it sees the event's outcome. `moved`
+// is called at once on each move the system reports, before any queued call.
 class FrameWatch : public QObject {
  public:
-  FrameWatch(QObject* owner, std::function<void()> seen) : QObject(owner), seen_(std::move(seen)) {}
+  FrameWatch(QObject* owner, std::function<void()> seen, std::function<void()> moved)
+      : QObject(owner), seen_(std::move(seen)), moved_(std::move(moved)) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Move) moved_();
     if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
       QMetaObject::invokeMethod(this, seen_, Qt::QueuedConnection);
     return false;
@@ -274,6 +281,7 @@ class FrameWatch : public QObject {
 
  private:
   std::function<void()> seen_;
+  std::function<void()> moved_;
 };
 
 }  // namespace
@@ -574,6 +582,7 @@ void QtWindow::doSetLeft(float twips) {
 void QtWindow::notePlacement() {
   placedAt_ = window_->pos();
   placedFrame_ = frame();
+  expectMove(*placedAt_);
 }
 
 // A window manager frames a window only once it is on the screen, and may
@@ -586,7 +595,9 @@ void QtWindow::notePlacement() {
 //     stood, wherever the window manager kept it meanwhile;
 //   - a window placed by another frame is placed again, unless the user has
 //     moved it away from where it was placed, or it is not in the normal
-//     state.
+//     state;
+//   - a window that the window manager put elsewhere than it was just moved
+//     is moved there again (expectMove).
 // The frame is also the estimate for windows not yet shown.
 void QtWindow::frameSeen() {
   if (!window_ || !window_->isVisible()) return;
@@ -604,13 +615,37 @@ void QtWindow::frameSeen() {
   }
   const bool normal = inNormalState(*window_);
   if (returnTo_) {
-    const QPoint to = *returnTo_;
+    expectMove(*returnTo_);
     returnTo_.reset();
-    if (normal && window_->pos() != to) window_->move(to);
-    return;
+  }
+  if (movingTo_) {
+    const QPoint to = *movingTo_;
+    const bool there = window_->pos() == to;
+    const bool seenThere = there && systemMoves_ > movesWhenAsked_;
+    const bool settled = std::chrono::steady_clock::now() - movedAt_ > kMoveSettles;
+    if (!normal || seenThere || settled || (!there && moveTries_ == 0)) {
+      movingTo_.reset();
+    } else if (!there) {
+      --moveTries_;
+      movesWhenAsked_ = systemMoves_;
+      window_->move(to);
+      return;
+    }
   }
   if (!placedAt_ || now == placedFrame_ || window_->pos() != *placedAt_ || !normal) return;
   toolkit_.framed(*this);
+}
+
+// The window's frame is to stand at `to`: where the toolkit moved it, or
+// where it stood when it was hidden. Until the system reports it there, a
+// window manager that puts it elsewhere while it frames the window has it
+// moved back (GNOME Shell 48 does, on a busy machine, with a move asked for
+// just after the window was mapped).
+void QtWindow::expectMove(QPoint to) {
+  movingTo_ = to;
+  moveTries_ = kMoveTries;
+  movesWhenAsked_ = systemMoves_;
+  movedAt_ = std::chrono::steady_clock::now();
 }
 
 void QtWindow::lookForTheFrameLater() {
@@ -655,10 +690,12 @@ bool QtWindow::doVisible() const { return window_ && window_->isVisible(); }
 void QtWindow::doShow() {
   if (!frameWatched_) {
     window_->winId();  // creates the platform window, to watch from its first exposure on
-    window_->windowHandle()->installEventFilter(new FrameWatch(receiver_.get(), [this] { frameSeen(); }));
+    window_->windowHandle()->installEventFilter(
+        new FrameWatch(receiver_.get(), [this] { frameSeen(); }, [this] { ++systemMoves_; }));
     frameWatched_ = true;
   }
   framePolls_ = kFramePolls;
+  movedAt_ = std::chrono::steady_clock::now();
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -676,6 +713,7 @@ void QtWindow::doShow() {
 void QtWindow::doHide() {
   if (window_->isVisible() && inNormalState(*window_)) returnTo_ = window_->pos();
   placedAt_.reset();
+  movingTo_.reset();
   window_->hide();
 }
 

@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,7 @@ class QtWindow : public Window {
   void notePlacement();
   void frameSeen();
   void lookForTheFrameLater();
+  void expectMove(QPoint to);
 
   QtToolkit& toolkit_;
   QPointer<QMainWindow> window_;
@@ -108,6 +110,14 @@ class QtWindow : public Window {
   int framePolls_ = 0;
   bool framePollPending_ = false;
   bool frameWatched_ = false;
+  // Where the toolkit last moved the window's frame, until the system has
+  // reported it there: how many more times it is moved there again, the
+  // count of the system's reported moves when it was last asked, and when.
+  std::optional<QPoint> movingTo_;
+  int moveTries_ = 0;
+  int movesWhenAsked_ = 0;
+  int systemMoves_ = 0;
+  std::chrono::steady_clock::time_point movedAt_;
 };
 
 class QtToolkit : public Toolkit {
