@@ -268,19 +268,25 @@ gone() { [ -z "$(geometry "$1")" ]; }
 # The rule on the window's outer size, in pixels (15 twips each): centred,
 # top (screen height - height) / 2, left (screen width - width) / 2. Prints
 # the geometry for the log; fails beyond a pixel off.
+verdict() {
+  geometry "$1" | awk -v sw=$width -v sh=$height '{
+    left = (sw - $3) / 2; top = (sh - $4) / 2
+    dx = $1 - left; dy = $2 - top
+    printf "%s at %d,%d (%dx%d), rule %.1f,%.1f", (dx * dx <= 1 && dy * dy <= 1) ? "ok" : "OFF", $1, $2, $3, $4, left, top }'
+}
+placed_by_rule() { case "$(verdict "$1")" in ok*) return 0 ;; *) return 1 ;; esac; }
 check_rule() {
   title=$1
   wait_for 10 shown "$title" || fail "no window \"$title\" on the screen; $(tail -n 3 "$runtime/program.out" | tr '\n' ' ')"
-  # The window manager frames it, and the toolkit may place it again.
+  # The window manager frames it, and the toolkit may place it again, however
+  # long a busy machine takes for both; then it stays there.
+  wait_for 10 placed_by_rule "$title" ||
+    fail "\"$title\" is not where the placement rule puts it 10 s after it was shown: $(verdict "$title")"
   sleep 1.5
   wait_for 5 shown "$title" || fail "\"$title\" went from the screen; $(tail -n 3 "$runtime/program.out" | tr '\n' ' ')"
-  g=$(geometry "$title")
-  verdict=$(echo "$g" | awk -v sw=$width -v sh=$height '{
-    left = (sw - $3) / 2; top = (sh - $4) / 2
-    dx = $1 - left; dy = $2 - top
-    printf "%s at %d,%d (%dx%d), rule %.1f,%.1f", (dx * dx <= 1 && dy * dy <= 1) ? "ok" : "OFF", $1, $2, $3, $4, left, top }')
-  echo "  $title: $verdict"
-  case "$verdict" in ok*) ;; *) fail "\"$title\" is not where the placement rule puts it: $verdict" ;; esac
+  result=$(verdict "$title")
+  echo "  $title: $result"
+  case "$result" in ok*) ;; *) fail "\"$title\" moved away from where the placement rule puts it: $result" ;; esac
 }
 
 # ---- driving the program
