@@ -18,7 +18,9 @@
 # X windows are measured with xwininfo and _NET_FRAME_EXTENTS, KWin's own
 # windows through KWin's scripting over D-Bus. Buttons are pressed through
 # AT-SPI, as a screen reader presses them; X windows close by their keyboard
-# access keys (xdotool), KWin's own by KWin, as by the close box.
+# access keys (xdotool) once the X server gives them the keyboard focus,
+# KWin's own by KWin, as by the close box. A close that does not come says
+# what had the keyboard.
 # A compositor that cannot start fails the test, saying so in one line.
 # Then Milvane Logbook in the same session, with settings of its own: named
 # by its own desktop entry; moved and resized, quit with Ctrl+Q (closed by
