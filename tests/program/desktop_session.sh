@@ -316,6 +316,9 @@ focus_x() {
   [ -n "$id" ] || return 1
   for _ in 1 2 3; do
     has_focus "$id" && return 0
+    # GNOME Shell may show its overview again as its start-up ends, which a
+    # busy machine delays: the overview holds the keyboard until it is left.
+    if [ "$session" = gnome-xwayland ]; then overview_off || true; fi
     xdotool windowactivate "$id" >/dev/null 2>&1 || true
     wait_for 5 has_focus "$id" && return 0
   done
