@@ -53,8 +53,8 @@ constexpr float kSmallestPoints = 5.0f;
 constexpr int kFramePolls = 20;
 constexpr std::chrono::milliseconds kFramePollInterval{50};
 // A move that the window manager undid while it was still framing the window
-// is made again this many times, for this long after it was asked for.
-constexpr int kMoveTries = 3;
+// is made again up to this many times, for this long after it was asked for.
+constexpr int kMoveTries = 5;
 constexpr std::chrono::seconds kMoveSettles{2};
 
 // Neither minimized, maximized nor full screen: where the window stands is
@@ -263,17 +263,14 @@ class FormWindow : public QMainWindow {
 // Calls `seen` after each event of a top-level window that may come with a
 // new frame from the window manager: exposure, a move, a resize. Qt reads
 // the frame anew when asked, but sends no event of its own when only the
-// frame changed; the call is queued, so it sees the event's outcome. `moved`
-// is called at once on each move the system reports, before any queued call.
+// frame changed; the call is queued, so it sees the event's outcome.
 class FrameWatch : public QObject {
  public:
-  FrameWatch(QObject* owner, std::function<void()> seen, std::function<void()> moved)
-      : QObject(owner), seen_(std::move(seen)), moved_(std::move(moved)) {}
+  FrameWatch(QObject* owner, std::function<void()> seen) : QObject(owner), seen_(std::move(seen)) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Move) moved_();
     if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
       QMetaObject::invokeMethod(this, seen_, Qt::QueuedConnection);
     return false;
@@ -281,7 +278,6 @@ class FrameWatch : public QObject {
 
  private:
   std::function<void()> seen_;
-  std::function<void()> moved_;
 };
 
 }  // namespace
@@ -621,15 +617,16 @@ void QtWindow::frameSeen() {
   if (movingTo_) {
     const QPoint to = *movingTo_;
     const bool there = window_->pos() == to;
-    const bool seenThere = there && systemMoves_ > movesWhenAsked_;
     const bool settled = std::chrono::steady_clock::now() - movedAt_ > kMoveSettles;
-    if (!normal || seenThere || settled || (!there && moveTries_ == 0)) {
+    if (!normal || settled || (!there && moveTries_ == 0)) {
       movingTo_.reset();
-    } else if (!there) {
-      --moveTries_;
-      movesWhenAsked_ = systemMoves_;
-      window_->move(to);
-      return;
+    } else {
+      lookAgainSoon();
+      if (!there) {
+        --moveTries_;
+        window_->move(to);
+        return;
+      }
     }
   }
   if (!placedAt_ || now == placedFrame_ || window_->pos() != *placedAt_ || !normal) return;
@@ -637,15 +634,24 @@ void QtWindow::frameSeen() {
 }
 
 // The window's frame is to stand at `to`: where the toolkit moved it, or
-// where it stood when it was hidden. Until the system reports it there, a
-// window manager that puts it elsewhere while it frames the window has it
-// moved back (GNOME Shell 48 does, on a busy machine, with a move asked for
-// just after the window was mapped).
+// where it stood when it was hidden. For a moment after, a window manager
+// that puts it elsewhere while it frames the window has it moved back: GNOME
+// Shell 48 on a busy machine carries out a move asked for just after the
+// window was mapped, then frames the window where it was before, with no
+// event after that. So the toolkit also looks again on its own meanwhile.
 void QtWindow::expectMove(QPoint to) {
   movingTo_ = to;
   moveTries_ = kMoveTries;
-  movesWhenAsked_ = systemMoves_;
   movedAt_ = std::chrono::steady_clock::now();
+}
+
+void QtWindow::lookAgainSoon() {
+  if (moveCheckPending_) return;
+  moveCheckPending_ = true;
+  QTimer::singleShot(kFramePollInterval, receiver_.get(), [this] {
+    moveCheckPending_ = false;
+    frameSeen();
+  });
 }
 
 void QtWindow::lookForTheFrameLater() {
@@ -690,8 +696,7 @@ bool QtWindow::doVisible() const { return window_ && window_->isVisible(); }
 void QtWindow::doShow() {
   if (!frameWatched_) {
     window_->winId();  // creates the platform window, to watch from its first exposure on
-    window_->windowHandle()->installEventFilter(
-        new FrameWatch(receiver_.get(), [this] { frameSeen(); }, [this] { ++systemMoves_; }));
+    window_->windowHandle()->installEventFilter(new FrameWatch(receiver_.get(), [this] { frameSeen(); }));
     frameWatched_ = true;
   }
   framePolls_ = kFramePolls;

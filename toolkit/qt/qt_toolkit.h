@@ -90,6 +90,7 @@ class QtWindow : public Window {
   void frameSeen();
   void lookForTheFrameLater();
   void expectMove(QPoint to);
+  void lookAgainSoon();
 
   QtToolkit& toolkit_;
   QPointer<QMainWindow> window_;
@@ -110,14 +111,12 @@ class QtWindow : public Window {
   int framePolls_ = 0;
   bool framePollPending_ = false;
   bool frameWatched_ = false;
-  // Where the toolkit last moved the window's frame, until the system has
-  // reported it there: how many more times it is moved there again, the
-  // count of the system's reported moves when it was last asked, and when.
+  // Where the toolkit last moved the window's frame, for a moment after:
+  // how many more times it is moved there again, and since when.
   std::optional<QPoint> movingTo_;
   int moveTries_ = 0;
-  int movesWhenAsked_ = 0;
-  int systemMoves_ = 0;
   std::chrono::steady_clock::time_point movedAt_;
+  bool moveCheckPending_ = false;
 };
 
 class QtToolkit : public Toolkit {
