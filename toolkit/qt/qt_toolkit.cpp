@@ -645,23 +645,20 @@ void QtWindow::expectMove(QPoint to) {
   movedAt_ = std::chrono::steady_clock::now();
 }
 
+// One look at the frame 50 ms from now, however many are asked for meanwhile.
 void QtWindow::lookAgainSoon() {
-  if (moveCheckPending_) return;
-  moveCheckPending_ = true;
+  if (lookPending_) return;
+  lookPending_ = true;
   QTimer::singleShot(kFramePollInterval, receiver_.get(), [this] {
-    moveCheckPending_ = false;
+    lookPending_ = false;
     frameSeen();
   });
 }
 
 void QtWindow::lookForTheFrameLater() {
-  if (framePolls_ <= 0 || framePollPending_) return;
+  if (framePolls_ <= 0 || lookPending_) return;
   --framePolls_;
-  framePollPending_ = true;
-  QTimer::singleShot(kFramePollInterval, receiver_.get(), [this] {
-    framePollPending_ = false;
-    frameSeen();
-  });
+  lookAgainSoon();
 }
 
 WindowState QtWindow::doWindowState() const {
@@ -700,7 +697,7 @@ void QtWindow::doShow() {
     frameWatched_ = true;
   }
   framePolls_ = kFramePolls;
-  movedAt_ = std::chrono::steady_clock::now();
+  movedAt_ = std::chrono::steady_clock::now();  // a placement made before the show is held from now
   window_->show();
   window_->raise();
   window_->activateWindow();

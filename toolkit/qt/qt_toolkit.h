@@ -109,14 +109,13 @@ class QtWindow : public Window {
   // How many more times to look for a frame that the window manager has not
   // reported yet, since the window was last shown.
   int framePolls_ = 0;
-  bool framePollPending_ = false;
+  bool lookPending_ = false;
   bool frameWatched_ = false;
   // Where the toolkit last moved the window's frame, for a moment after:
   // how many more times it is moved there again, and since when.
   std::optional<QPoint> movingTo_;
   int moveTries_ = 0;
   std::chrono::steady_clock::time_point movedAt_;
-  bool moveCheckPending_ = false;
 };
 
 class QtToolkit : public Toolkit {
