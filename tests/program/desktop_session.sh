@@ -427,8 +427,15 @@ start_logbook() {
   wait_for 10 shown "$logbook_title" || fail "no window \"$logbook_title\" on the screen; $(tail -n 3 "$runtime/logbook.out" | tr '\n' ' ')"
   sleep 1.5  # framed by the window manager, and placed again by the toolkit
 }
-# Ended, or ended and not yet reaped by this shell.
-logbook_ended() { ! kill -0 "$pid" 2>/dev/null || grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat" 2>/dev/null; }
+# Ended, or ended and not yet reaped by this shell. The zombie's state is
+# read by the shell itself: while it waits for any command it runs, the shell
+# may reap the logbook, and a command would then find no /proc entry to read.
+logbook_ended() {
+  kill -0 "$pid" 2>/dev/null || return 0
+  { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || return 0
+  case $stat in *") Z "*) return 0 ;; esac
+  return 1
+}
 # Ctrl+Q on X; natively, closed by KWin as by the close box. Tried again
 # where a busy session lost the key or the close.
 quit_logbook() {
