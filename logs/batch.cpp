@@ -11,52 +11,36 @@ namespace milvane::logs {
 using tools::quoted;
 
 Batch::Batch(BatchSettings settings, std::string& out, RowReport report)
-    : settings_(std::move(settings)), tool_(*settings_.tool), out_(out), report_(std::move(report)) {}
+    : settings_(std::move(settings)),
+      tool_(*settings_.tool),
+      out_(out),
+      report_(std::move(report)),
+      reader_(settings_.delimiter) {}
 
 void Batch::feed(std::string_view bytes) {
-  if (reader_ == nullptr) {
-    // The header's line is held whole first (or the first MiB of a log
-    // without line ends): the delimiter is read off it, and a byte order
-    // mark taken from its start.
-    pending_.append(bytes);
-    if (firstLineEnd(pending_) == std::string::npos && pending_.size() < (1u << 20)) return;
-    startReading();
-    return;
-  }
-  reader_->feed(bytes);
-  take(reader_->records());
+  reader_.feed(bytes);
+  take();
 }
 
 void Batch::finish() {
-  if (reader_ == nullptr) startReading();
   try {
-    reader_->finish();
+    reader_.finish();
   } catch (const UnclosedQuote& open) {
-    throw CommandError(unclosedQuoteMessage(records_ + 1, open.cell,
+    take();  // the records whole before it
+    throw CommandError(unclosedQuoteMessage(headerRead() ? rows_ + 1 : 0, open.cell,
                                             headerRead() ? std::span<const std::string>(mapping_->header())
                                                          : std::span<const std::string>()));
   }
-  take(reader_->records());
+  take();
   if (!headerRead()) throw CommandError("the input has no header row naming its columns");
 }
 
-void Batch::startReading() {
-  std::string_view start = pending_;
-  if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
-  delimiter_ = settings_.delimiter.value_or(detectDelimiter(start));
-  reader_ = std::make_unique<CsvReader>(delimiter_);
-  reader_->feed(start);
-  pending_ = std::string();
-  take(reader_->records());
-}
-
-void Batch::take(std::span<const CsvReader::Record> records) {
-  for (const CsvReader::Record& record : records) {
-    ++records_;
+void Batch::take() {
+  for (ReadRecord& record : reader_.records()) {
     if (!headerRead()) {
-      readHeader(record);
-    } else {
-      row(record);
+      readHeader(record.cells);
+    } else if (!record.blank()) {
+      row(record.cells);
     }
   }
 }
@@ -73,7 +57,7 @@ void Batch::readHeader(const CsvReader::Record& header) {
   mapping_.emplace(std::move(read));
   if (noteObserver_)
     for (const std::string& note : mapping_->notes()) noteObserver_(note);
-  appendRow(out_, mapping_->headerCells(), delimiter_);
+  appendRow(out_, mapping_->headerCells(), reader_.delimiter());
 }
 
 // What a text that did not read may be: a number with a group separator,
@@ -112,9 +96,8 @@ std::string Batch::hintFor(std::string_view text) {
 
 void Batch::row(const CsvReader::Record& record) {
   const RowResult result = mapping_->compute(record, settings_.locale);
-  if (result.blank) return;  // a blank line
   ++rows_;
-  appendRow(out_, mapping_->rowCells(record, result), delimiter_);
+  appendRow(out_, mapping_->rowCells(record, result), reader_.delimiter());
 
   const std::string_view message = result.message();
   if (!message.empty()) {
@@ -122,9 +105,9 @@ void Batch::row(const CsvReader::Record& record) {
     std::string told(message);
     if (result.outcome.message == tools::Outcome::Message::BadEntry && result.outcome.field != nullptr)
       told += hintFor(result.failedText);
-    if (report_) report_(records_, result.where, told);
+    if (report_) report_(rows_, result.where, told);
   }
-  if (observer_) observer_({records_, record, result.outcome, message});
+  if (observer_) observer_({rows_, record, result.outcome, message});
 }
 
 }  // namespace milvane::logs

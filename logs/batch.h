@@ -1,11 +1,13 @@
 #pragma once
 // A tool run over a CSV log, record by record: read, map, calculate, write.
 //
-// Read: the first record is the header; the delimiter (comma, semicolon or
-// tab) is detected from its line unless given. A spreadsheet's byte order
-// mark and the empty cells at the end of the header are ignored. A quote
-// that opens a cell and is never closed ends the run (a CommandError naming
-// its row and column): the rest of the log would be one cell.
+// Read: by the one reader of logs (logs/reader.h), in any encoding it
+// reads; the first record is the header; the delimiter (comma, semicolon or
+// tab) is detected from its line unless given. The empty cells at the end
+// of the header are ignored. Runs are numbered from 1, the header, empty
+// lines and lines of delimiters not counted. A quote that opens a cell and
+// is never closed ends the run (a CommandError naming its run and column):
+// the rest of the log would be one cell.
 //
 // Map and shape: once, from the header, and row by row, by the rules of
 // logs/mapping.h, which every front end that reads logs shares. A name
@@ -16,7 +18,7 @@
 // cells exactly as written (a cell of blanks is a bad entry, as in the
 // window; a cell the record lacks is an empty field).
 //
-// Write: one row per record, in order, keeping every cell it has: the log's
+// Write: in UTF-8, one row per run, in order, keeping every cell it has: the log's
 // own columns as written, then the inputs the log lacks with the text used,
 // the result columns (a result the window would not have written is an
 // empty cell) and the message (empty when the window would have shown
@@ -37,6 +39,7 @@
 #include "calc/number.h"
 #include "logs/csv.h"
 #include "logs/mapping.h"
+#include "logs/reader.h"
 #include "tools/tool.h"
 
 namespace milvane::logs {
@@ -58,13 +61,13 @@ struct BatchSettings {
 // A row as calculated, for whoever draws it. cells is the record as read;
 // message is empty when the row has none.
 struct BatchRow {
-  std::size_t number;  // the header is row 1
+  std::size_t number;  // the run's: the first after the header is 1
   std::span<const std::string> cells;
   const tools::Outcome& outcome;
   std::string_view message;
 };
 
-// Told about each row that has a message: its number, where the message
+// Told about each row that has a message: its run's number, where the message
 // points (`column ET: "13.4O"`; empty when a step of the arithmetic failed)
 // and the message, with a hint when the text may be in another notation.
 using RowReport = std::function<void(std::size_t row, std::string_view where, std::string_view message)>;
@@ -94,8 +97,7 @@ class Batch {
   std::size_t rowsWithMessage() const { return rowsWithMessage_; }
 
  private:
-  void startReading();
-  void take(std::span<const CsvReader::Record> records);
+  void take();
   void readHeader(const CsvReader::Record& header);
   std::string hintFor(std::string_view text);
   void row(const CsvReader::Record& record);
@@ -107,13 +109,10 @@ class Batch {
   std::function<void(const BatchRow&)> observer_;
   std::function<void(std::string_view)> noteObserver_;
 
-  std::string pending_;  // the start of the log, until its first line is whole
-  std::unique_ptr<CsvReader> reader_;
-  char delimiter_ = ',';
+  LogReader reader_;
 
   std::optional<Mapping> mapping_;  // once the header is read
-  std::size_t records_ = 0;
-  std::size_t rows_ = 0;
+  std::size_t rows_ = 0;  // the runs so far, which number them
   std::size_t rowsWithMessage_ = 0;
   bool notationHinted_ = false;
 };

@@ -47,6 +47,8 @@ class CsvReader {
   // The same records, for a caller that keeps them: moved from, they leave
   // the reader nothing to reuse.
   std::span<Record> takeRecords() { return {records_.data(), complete_}; }
+  // The cells of the record being read so far.
+  std::size_t cellsRead() const { return cells_; }
 
  private:
   static void onCell(void* data, std::size_t size, void* self);
@@ -63,9 +65,6 @@ class CsvReader {
   std::size_t width_ = 0;        // cells of the record read last
   std::exception_ptr failure_;
 };
-
-// The byte order mark a spreadsheet may write before a log's first line.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where the first line of a log ends: its first line end outside quotes,
 // or npos when the bytes hold none yet.

@@ -1,10 +1,16 @@
 #pragma once
-// A log held whole, for a front end that shows and edits it: its byte
-// order mark, its delimiter, its header and every record after it, each
-// cell exactly as written. Read by the same CSV rules as the batch
-// (logs/csv.h), mapped and computed by the same rules (logs/mapping.h), and
-// written back by the same writer, so a log saved here reads in
-// milvane3-calc as it does there.
+// A log held whole, for a front end that shows and edits it: its encoding,
+// byte order mark and delimiter, its header and every run after it, each
+// cell exactly as written, and the bytes each record took in the file.
+// Read by the one reader (logs/reader.h), mapped and computed by the same
+// rules as the batch (logs/mapping.h).
+//
+// Written back, a record whose cells read as they did is its bytes again,
+// byte for byte: its cells, quoting, line end and the empty lines after it.
+// A record with a changed cell keeps every other cell's bytes and its line
+// end; only the changed cells are written anew, quoted where they must be
+// (or where the cell was), in the log's encoding. A line of delimiters
+// goes with the run above it (or the header), as the empty lines do.
 
 #include <cstddef>
 #include <functional>
@@ -17,14 +23,10 @@
 
 #include "logs/csv.h"
 #include "logs/mapping.h"
+#include "logs/reader.h"
+#include "logs/text.h"
 
 namespace milvane::logs {
-
-// Bytes that are no CSV text at all: binary, or a spreadsheet's own format.
-class NotALog : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // How far a long piece of work has come, done of total steps, told now and
 // then and once at the end; false stops the work, which throws Cancelled.
@@ -33,27 +35,65 @@ struct Cancelled {};
 
 struct Log {
   using Record = CsvReader::Record;
+  // A record as it stood in the file.
+  struct Source {
+    bool read = false;  // from the file; a run added here has no bytes yet
+    std::string text;   // its bytes, line end left out
+    std::string end;    // its line end's bytes, none at the end of the file
+    std::string after;  // the empty lines and lines of delimiters after it
+    bool changed = false;  // a cell edited since (it may read as before again)
+  };
+
+  Encoding encoding = Encoding::Utf8;
   bool byteOrderMark = false;
   char delimiter = ',';
-  Record header;  // as read, its trailing empty cells included
-  // Every record after the header, in order; a record whose cells are all
-  // empty (a blank line) is none.
+  std::string leading;  // the bytes before the header: empty lines
+  Record header;        // as read, its trailing empty cells included
+  Source headerSource;
+  // Every run after the header, in order, and how each stood in the file.
   std::vector<Record> records;
+  std::vector<Source> sources;
+
+  // The line end of a row written anew, in bytes: the header's, or the
+  // first run's, or a line feed.
+  std::string lineEnd() const;
 };
 
 // The log in bytes, delimiter detected from the header's line unless
 // given. NotALog for bytes that are no text; CommandError for a log without
-// a header or with a quote never closed (naming its row and column).
+// a header or with a quote never closed (naming its run and column).
 // progress counts the bytes read.
 Log readLog(std::string_view bytes, std::optional<char> delimiter = std::nullopt, const Progress& progress = {});
 
-// Appends the written header of a log: its byte order mark, if it had one,
-// and the header row of the mapping, in the log's delimiter.
-void appendHeader(std::string& out, const Log& log, const Mapping& mapping);
+// A cell the log's encoding cannot hold: where it is and which character.
+class Unwritable : public std::runtime_error {
+ public:
+  Unwritable(std::size_t run, std::size_t column, const CannotEncode& why, Encoding encoding);
+  std::size_t run;     // counted from 1; 0 for the header
+  std::size_t column;  // of the written columns
+  std::string character;
+  Encoding encoding;
+};
 
-// The log written back whole: its byte order mark, the header, and each
-// record with its result, every cell it has, in the log's delimiter.
-// results holds one result for each record.
-std::string writeLog(const Log& log, const Mapping& mapping, std::span<const RowResult> results);
+// What the written log holds besides the log's own columns.
+enum class Added {
+  None,  // the log's own columns, results and message only where it has them
+  All,   // and the inputs it lacks, the results and the message
+};
+
+// The log written back: results refreshed in the result and message
+// columns it has; with Added::All, every column of the mapping. Unwritable
+// for a cell its encoding cannot hold.
+std::string writeLog(const Log& log, const Mapping& mapping, std::span<const RowResult> results,
+                     Added added = Added::None);
+
+// Whether the log lacks columns that Added::All would add.
+bool lacksColumns(const Mapping& mapping);
+
+// One row written anew: the cells with the delimiter between them, quoted
+// where they must be, in the encoding, and the line end (bytes) after it.
+// CannotEncode for a character the encoding lacks.
+void appendNewRow(std::string& out, std::span<const std::string_view> cells, char delimiter, Encoding encoding,
+                  std::string_view lineEnd);
 
 }  // namespace milvane::logs

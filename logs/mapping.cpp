@@ -53,9 +53,9 @@ std::string matchingName(std::string_view name) {
   return out;
 }
 
-std::string unclosedQuoteMessage(std::size_t row, std::size_t cell, std::span<const std::string> header) {
+std::string unclosedQuoteMessage(std::size_t run, std::size_t cell, std::span<const std::string> header) {
   const bool named = cell < header.size() && !trimmed(header[cell]).empty();
-  return "row " + std::to_string(row) + ", column " + (named ? trimmed(header[cell]) : std::to_string(cell + 1)) +
+  return (run == 0 ? std::string("the header") : "run " + std::to_string(run)) + ", column " + (named ? trimmed(header[cell]) : std::to_string(cell + 1)) +
          ": a quote opened here is never closed";
 }
 
@@ -138,9 +138,9 @@ void Mapping::mapFields(const MappingSettings& settings) {
     for (std::size_t i = 0; i < header_.size(); ++i) {
       if (matchingName(header_[i]) != wanted) continue;
       if (field.cell)
-        throw CommandError("row 1: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
+        throw CommandError("the header: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
       if (claimedBy[i] != nullptr)
-        throw CommandError("row 1: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
+        throw CommandError("the header: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
                            ") is named for both the input " + std::string(claimedBy[i]->column) + " and the input " +
                            std::string(field.column));
       field.cell = i;
@@ -159,11 +159,11 @@ void Mapping::mapFields(const MappingSettings& settings) {
           std::find(field.names.begin(), field.names.end(), name) == field.names.end())
         continue;
       if (claimedBy[i] != nullptr)
-        throw CommandError("row 1: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
+        throw CommandError("the header: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
                            ") reads as both the input " + std::string(claimedBy[i]->column) + " and the input " +
                            std::string(field.column) + ": name one with --column");
       if (field.cell)
-        throw CommandError("row 1: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
+        throw CommandError("the header: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
       field.cell = i;
       claimedBy[i] = &field;
     }

@@ -164,8 +164,8 @@ std::string matchingName(std::string_view name);
 // A cell as a message names it: without the blanks and tabs around it.
 std::string trimmed(std::string_view text);
 
-// The message for a quote that opens a cell and is never closed: its row
-// (the header is row 1) and the header's name for its column, or its number.
-std::string unclosedQuoteMessage(std::size_t row, std::size_t cell, std::span<const std::string> header);
+// The message for a quote that opens a cell and is never closed: its run
+// (0 for the header) and the header's name for its column, or its number.
+std::string unclosedQuoteMessage(std::size_t run, std::size_t cell, std::span<const std::string> header);
 
 }  // namespace milvane::logs

@@ -69,7 +69,7 @@ TEST(Log, KeepsEveryCellAndComputesInTheLogsNotation) {
   EXPECT_EQ(results[2].message(), "the row has 11 cells, the header 10");
   EXPECT_TRUE(results[2].outcome.writes.empty());
 
-  const std::string written = writeLog(log, mapping, results);
+  const std::string written = writeLog(log, mapping, results, Added::All);
   ASSERT_TRUE(written.starts_with("\xEF\xBB\xBF"));
   const std::vector<Record> rows = recordsOf(std::string_view(written).substr(3), ';');
   ASSERT_EQ(rows.size(), 4u);
@@ -90,12 +90,13 @@ TEST(Log, ALogWrittenHereReadsBackTheSame) {
   // the written header by as many cells, and its message counts them so.)
   const Log log = readLog(kGermanSeason.substr(0, kGermanSeason.find("2026-05-03")));
   const Mapping mapping(tools::dyno::kTool, log.header, {kComma, {}, {}});
-  const std::string once = writeLog(log, mapping, computeAll(log, mapping, kComma));
+  const std::string once = writeLog(log, mapping, computeAll(log, mapping, kComma), Added::All);
 
   // Its result and message columns are its own now, computed anew in place.
   const Log again = readLog(once);
   const Mapping remapped(tools::dyno::kTool, again.header, {kComma, {}, {}});
   EXPECT_EQ(remapped.columns().size(), 15u);
+  EXPECT_FALSE(lacksColumns(remapped));
   EXPECT_EQ(writeLog(again, remapped, computeAll(again, remapped, kComma)), once);
 }
 
@@ -112,7 +113,7 @@ TEST(Log, AnInputWithoutAColumnTakesItsTextOrIsNamed) {
   }
   // Given for every run, it is written as a column of its own after the log's.
   const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {{"passenger-weight", "185"}, {"drive", "rear"}}});
-  const std::string written = writeLog(log, mapping, computeAll(log, mapping, kPoint));
+  const std::string written = writeLog(log, mapping, computeAll(log, mapping, kPoint), Added::All);
   EXPECT_EQ(written,
             "Car Weight,ET,60 ft,MPH,passenger-weight,temperature,pressure,drive,et-hp,mph-hp,pwr-to-wt,average-hp,"
             "message\n3150,13.42,1.98,104.2,185,75,29.92,rear,272,305,10.9375,288,\n");
@@ -145,7 +146,7 @@ TEST(Log, WhatIsNoLogIsRefused) {
     readLog("ET,Notes\n13.42,\"never closed\n13.31,x\n");
     FAIL() << "read a quote never closed";
   } catch (const CommandError& error) {
-    EXPECT_STREQ(error.what(), "row 2, column Notes: a quote opened here is never closed");
+    EXPECT_STREQ(error.what(), "run 1, column Notes: a quote opened here is never closed");
   }
 }
 
@@ -166,7 +167,7 @@ TEST(Log, ALongLogIsReadInPiecesAndCanBeStopped) {
   const Log whole = readLog(bytes);
   std::vector<std::size_t> told;
   const Log pieces = readLog(bytes, std::nullopt, [&](std::size_t done, std::size_t total) {
-    EXPECT_EQ(total, bytes.size() - 3);
+    EXPECT_EQ(total, bytes.size());
     told.push_back(done);
     return true;
   });
@@ -178,7 +179,7 @@ TEST(Log, ALongLogIsReadInPiecesAndCanBeStopped) {
   ASSERT_GT(told.size(), 3u);
   EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
   EXPECT_EQ(told.front(), 0u);
-  EXPECT_EQ(told.back(), bytes.size() - 3);
+  EXPECT_EQ(told.back(), bytes.size());
 
   for (std::size_t stopAt : {std::size_t{0}, told.size() / 2, told.size() - 1}) {
     std::size_t calls = 0;
