@@ -41,16 +41,17 @@ class EditCell : public QUndoCommand {
 class InsertRuns : public QUndoCommand {
  public:
   InsertRuns(LogModel& model, int at, std::vector<Record> records)
-      : model_(model), at_(at), records_(std::move(records)) {
+      : model_(model), at_(at), runs_{std::move(records), {}} {
+    runs_.sources.resize(runs_.records.size());  // none from the file
     setText(QStringLiteral("Add Run"));
   }
-  void redo() override { model_.insertRecords(at_, records_); }
-  void undo() override { model_.removeRecords(at_, static_cast<int>(records_.size())); }
+  void redo() override { model_.insertRecords(at_, runs_); }
+  void undo() override { model_.removeRecords(at_, static_cast<int>(runs_.records.size())); }
 
  private:
   LogModel& model_;
   int at_;
-  std::vector<Record> records_;
+  LogModel::Runs runs_;
 };
 
 // Runs taken out, each unbroken stretch of rows at once, and put back.
@@ -67,17 +68,17 @@ class RemoveRuns : public QUndoCommand {
     }
   }
   void redo() override {
-    for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s) s->records = model_.removeRecords(s->at, s->count);
+    for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s) s->runs = model_.removeRecords(s->at, s->count);
   }
   void undo() override {
-    for (Stretch& s : stretches_) model_.insertRecords(s.at, std::move(s.records));
+    for (Stretch& s : stretches_) model_.insertRecords(s.at, std::move(s.runs));
   }
 
  private:
   struct Stretch {
     int at;
     int count;
-    std::vector<Record> records;  // while they are out
+    LogModel::Runs runs;  // while they are out
   };
   LogModel& model_;
   std::vector<Stretch> stretches_;
@@ -183,7 +184,7 @@ void LogModel::loadEmpty(const calc::NumberLocale& notation) {
   load(std::move(log), notation);
 }
 
-std::string LogModel::written() const { return logs::writeLog(log_, *mapping_, results_); }
+std::string LogModel::written(logs::Added added) const { return logs::writeLog(log_, *mapping_, results_, added); }
 
 std::size_t LogModel::runs() const {
   return static_cast<std::size_t>(
@@ -330,7 +331,12 @@ std::string LogModel::rowsText(std::vector<int> rows, char delimiter) const {
   return out;
 }
 
-std::size_t LogModel::pasteRows(int after, std::string_view text) {
+namespace {
+
+// The records of a pasted text: tabs separate the cells when the text has
+// any (a spreadsheet's copy), else the delimiter is found as in a log's
+// header line.
+std::vector<Record> recordsOf(std::string_view text) {
   const char delimiter = text.find('\t') != std::string_view::npos ? '\t' : logs::detectDelimiter(text);
   logs::CsvReader reader(delimiter);
   std::vector<Record> pasted;
@@ -342,6 +348,57 @@ std::size_t LogModel::pasteRows(int after, std::string_view text) {
     throw logs::CommandError("a quote opened in the text is never closed");
   }
   pasted.insert(pasted.end(), reader.records().begin(), reader.records().end());
+  return pasted;
+}
+
+}  // namespace
+
+LogModel::Pasted LogModel::paste(int row, int column, std::string_view clip) {
+  std::vector<Record> pasted = recordsOf(clip);
+  Pasted done;
+  if (pasted.empty()) return done;
+  const std::vector<std::string_view> written = mapping_->headerCells();
+  const auto cells = static_cast<std::size_t>(columnCount());
+  const bool header = std::equal(pasted.front().begin(), pasted.front().end(), written.begin(), written.end()) ||
+                      pasted.front() == mapping_->header();
+  const bool wholeRows = std::all_of(pasted.begin(), pasted.end(), [cells](const Record& r) { return r.size() == cells; });
+  if (header || wholeRows) {
+    done.runs = pasteRows(row, clip);
+    return done;
+  }
+  undo_.beginMacro(QStringLiteral("Paste"));
+  for (std::size_t i = 0; i < pasted.size(); ++i) {
+    for (std::size_t j = 0; j < pasted[i].size(); ++j) {
+      const QModelIndex at = index(row + static_cast<int>(i), column + static_cast<int>(j));
+      if (!at.isValid() || !isOwnColumn(at.column())) {
+        ++done.leftOut;
+        continue;
+      }
+      setData(at, text(pasted[i][j]), Qt::EditRole);
+      ++done.cells;
+    }
+  }
+  undo_.endMacro();
+  return done;
+}
+
+void LogModel::clearCells(const QModelIndexList& cells) {
+  std::vector<QModelIndex> filled;
+  for (const QModelIndex& cell : cells)
+    if (isOwnColumn(cell.column()) && !data(cell, Qt::EditRole).toString().isEmpty()) filled.push_back(cell);
+  if (filled.empty()) return;
+  undo_.beginMacro(QStringLiteral("Clear"));
+  for (const QModelIndex& cell : filled) setData(cell, QString(), Qt::EditRole);
+  undo_.endMacro();
+}
+
+std::size_t LogModel::pasteRows(int after, std::string_view text) {
+  std::vector<Record> pasted = recordsOf(text);
+  // The header's row, when the text starts with it, names no run.
+  const std::vector<std::string_view> written = mapping_->headerCells();
+  if (!pasted.empty() && (std::equal(pasted.front().begin(), pasted.front().end(), written.begin(), written.end()) ||
+                          pasted.front() == mapping_->header()))
+    pasted.erase(pasted.begin());
 
   std::vector<Record> records;
   const auto& columns = mapping_->columns();
@@ -364,12 +421,13 @@ std::size_t LogModel::pasteRows(int after, std::string_view text) {
 std::string LogModel::resultsWritten() const {
   const std::optional<std::size_t> dateCell = mapping_->headerCell("date");
   std::string out;
-  if (log_.byteOrderMark) out += logs::kByteOrderMark;
+  if (log_.byteOrderMark) out += logs::byteOrderMark(log_.encoding);
+  const std::string lineEnd = log_.lineEnd();
   std::vector<std::string_view> cells{"run"};
   if (dateCell) cells.push_back(mapping_->header()[*dateCell]);
   for (const tools::Box& box : tools::dyno::kResults) cells.push_back(box.column);
   cells.push_back("message");
-  logs::appendRow(out, cells, log_.delimiter);
+  logs::appendNewRow(out, cells, log_.delimiter, log_.encoding, lineEnd);
   std::size_t run = 0;
   for (std::size_t r = 0; r < log_.records.size(); ++r) {
     const logs::RowResult& result = results_[r];
@@ -382,7 +440,7 @@ std::string LogModel::resultsWritten() const {
       cells.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
     }
     cells.push_back(result.message());
-    logs::appendRow(out, cells, log_.delimiter);
+    logs::appendNewRow(out, cells, log_.delimiter, log_.encoding, lineEnd);
   }
   return out;
 }
@@ -391,12 +449,14 @@ void LogModel::setCell(int row, std::size_t cell, const std::string& text) {
   Record& record = log_.records[static_cast<std::size_t>(row)];
   if (record.size() <= cell) record.resize(cell + 1);  // a short row filled up to the cell
   record[cell] = text;
+  log_.sources[static_cast<std::size_t>(row)].changed = true;
   results_[static_cast<std::size_t>(row)] = compute(record);
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   emit runsChanged();
 }
 
-void LogModel::insertRecords(int at, std::vector<Record> records) {
+void LogModel::insertRecords(int at, Runs runs) {
+  std::vector<Record>& records = runs.records;
   if (records.empty()) return;
   const auto count = static_cast<int>(records.size());
   std::vector<logs::RowResult> results;
@@ -405,17 +465,22 @@ void LogModel::insertRecords(int at, std::vector<Record> records) {
   beginInsertRows({}, at, at + count - 1);
   log_.records.insert(log_.records.begin() + at, std::make_move_iterator(records.begin()),
                       std::make_move_iterator(records.end()));
+  log_.sources.insert(log_.sources.begin() + at, std::make_move_iterator(runs.sources.begin()),
+                      std::make_move_iterator(runs.sources.end()));
   results_.insert(results_.begin() + at, std::make_move_iterator(results.begin()),
                   std::make_move_iterator(results.end()));
   endInsertRows();
   emit runsChanged();
 }
 
-std::vector<Record> LogModel::removeRecords(int at, int count) {
+LogModel::Runs LogModel::removeRecords(int at, int count) {
   beginRemoveRows({}, at, at + count - 1);
   const auto first = log_.records.begin() + at;
-  std::vector<Record> removed(std::make_move_iterator(first), std::make_move_iterator(first + count));
+  const auto firstSource = log_.sources.begin() + at;
+  Runs removed{{std::make_move_iterator(first), std::make_move_iterator(first + count)},
+               {std::make_move_iterator(firstSource), std::make_move_iterator(firstSource + count)}};
   log_.records.erase(first, first + count);
+  log_.sources.erase(firstSource, firstSource + count);
   results_.erase(results_.begin() + at, results_.begin() + at + count);
   endRemoveRows();
   emit runsChanged();

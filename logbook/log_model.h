@@ -45,9 +45,9 @@ class LogModel : public QAbstractTableModel {
   // An empty log with the dyno's own columns, ready for the first run.
   void loadEmpty(const calc::NumberLocale& notation);
 
-  // The log written back whole, results refreshed: its byte order mark,
-  // delimiter and notation as read.
-  std::string written() const;
+  // The log written back, results refreshed: every run nobody changed as
+  // it came, byte for byte; what the logbook adds only as asked.
+  std::string written(logs::Added added = logs::Added::None) const;
 
   QUndoStack& undoStack() { return undo_; }
   const calc::NumberLocale& notation() const { return notation_; }
@@ -82,6 +82,21 @@ class LogModel : public QAbstractTableModel {
   // for a quote never closed, and nothing is put in then.
   std::size_t pasteRows(int after, std::string_view text);
 
+  // A text from a spreadsheet or the logbook pasted at a cell, as one step
+  // to undo. Whole runs (a first row that is the header, or every row as
+  // many cells as the table has columns) go in as new runs below the row;
+  // anything else goes into the cells from this one on, over the log's own
+  // columns, as far as the runs go. logs::CommandError for a quote never
+  // closed, and nothing changes then.
+  struct Pasted {
+    std::size_t runs = 0;     // new runs
+    std::size_t cells = 0;    // cells written
+    std::size_t leftOut = 0;  // cells outside the runs or over a result
+  };
+  Pasted paste(int row, int column, std::string_view text);
+  // The cells given emptied, those of the log's own columns, as one step to undo.
+  void clearCells(const QModelIndexList& cells);
+
   // The results alone, for a table of their own: the run's number, the
   // log's date when it has a column for it, the four results and the
   // message, in the log's delimiter, byte order mark and notation.
@@ -104,10 +119,15 @@ class LogModel : public QAbstractTableModel {
   friend class RemoveRuns;
   friend class Remap;
 
+  // Runs with how each stood in the file, as they come and go.
+  struct Runs {
+    std::vector<logs::Log::Record> records;
+    std::vector<logs::Log::Source> sources;
+  };
   // The steps the undo commands take, each recomputing what it touches.
   void setCell(int row, std::size_t cell, const std::string& text);
-  void insertRecords(int at, std::vector<logs::Log::Record> records);
-  std::vector<logs::Log::Record> removeRecords(int at, int count);
+  void insertRecords(int at, Runs runs);
+  Runs removeRecords(int at, int count);
   logs::RowResult compute(const logs::Log::Record& record) const;
   // A mapping the dyno can use, with every record's result by it.
   std::pair<logs::Mapping, std::vector<logs::RowResult>> mapped(const logs::Log& log,

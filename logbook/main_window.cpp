@@ -14,6 +14,9 @@
 #include <QSettings>
 #include <QUrl>
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QFileSystemWatcher>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +32,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +53,16 @@ namespace {
 const QString kTitle = QStringLiteral("Milvane Logbook");
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QByteArray hashOf(std::string_view bytes) {
+  return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                  QCryptographicHash::Sha256);
+}
+
+// Settings keys hold no path: the answers for each file are kept in one map.
+const QString kAddedColumnsKey = QStringLiteral("addedColumns");
+const QString kAddAll = QStringLiteral("all");
+const QString kAddNone = QStringLiteral("none");
 
 // What a missing input is called in the window: its label's caption.
 QString captionOf(const std::string& column) {
@@ -110,6 +124,7 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
       notation_(notation),
       model_(new LogModel(this)),
       settings_(settings),
+      watcher_(new QFileSystemWatcher(this)),
       answerMapping_([](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.settings();
@@ -189,6 +204,10 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   showCounts();
   showTitle();
   setAcceptDrops(true);
+  // An editor saves in steps (written, renamed): the file is looked at once
+  // they are done.
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this,
+          [this] { QTimer::singleShot(300, this, &MainWindow::fileChangedOnDisk); });
   resize(1000, 720);
   if (settings_ != nullptr) {
     restoreGeometry(settings_->value(QStringLiteral("window/geometry")).toByteArray());
@@ -252,11 +271,16 @@ void MainWindow::buildMenus() {
   item(edit, "mnuColumns", QStringLiteral("Columns and &Notation..."), QKeySequence(), &MainWindow::chooseColumns);
   edit->addSeparator();
   item(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addRun);
-  QAction* remove =
-      item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence::Delete, &MainWindow::deleteRuns);
-  // Delete belongs to the table; an editor open in a cell keeps its own.
-  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  table_->addAction(remove);
+  // Delete empties the cells selected, as in a spreadsheet; whole runs go
+  // with Delete Runs, on the keys a spreadsheet deletes rows with.
+  QAction* clear = item(edit, "mnuClear", QStringLiteral("C&lear"), QKeySequence::Delete, &MainWindow::clearCells);
+  QAction* remove = item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                         &MainWindow::deleteRuns);
+  // They belong to the table; an editor open in a cell keeps its own keys.
+  for (QAction* action : {clear, remove}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(action);
+  }
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
@@ -323,7 +347,7 @@ void MainWindow::refuse(const QString& what, const QString& path, const QString&
   QMessageBox::warning(this, kTitle, QStringLiteral("Cannot %1 %2: %3").arg(what, QDir::toNativeSeparators(path), why));
 }
 
-bool MainWindow::open(const QString& path) {
+bool MainWindow::open(const QString& path, const std::optional<logs::MappingSettings>& keep) {
   if (opening_) return false;  // one open at a time, though events run during it
   const QFileInfo info(path);
   if (info.isDir()) {
@@ -350,10 +374,20 @@ bool MainWindow::open(const QString& path) {
     logs::Log log = logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                   std::nullopt, progress.part(0, WorkProgress::kReading));
     // An input without a column of its own is asked for, the automatic
-    // matching filled in, with the notation.
+    // matching filled in, with the notation; the columns kept from before
+    // are used as long as they fit the header.
     logs::MappingSettings settings{notation_, {}, {}};
+    bool fits = false;
+    if (keep) {
+      try {
+        logs::Mapping(tools::dyno::kTool, log.header, *keep).requireAll();
+        settings = *keep;
+        fits = true;
+      } catch (const logs::CommandError&) {
+      }
+    }
     const logs::Mapping found(tools::dyno::kTool, log.header, settings);
-    if (!found.missing().empty() || !found.notes().empty()) {
+    if (!fits && (!found.missing().empty() || !found.notes().empty())) {
       progress.pauseBeforeComputing();
       MappingDialog dialog(log.header, settings, notation_, this);
       const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);
@@ -375,10 +409,113 @@ bool MainWindow::open(const QString& path) {
     return false;
   }
   path_ = info.absoluteFilePath();
+  diskHash_ = hashOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  watch();
   remember(path_);
   season_->setSource(info.fileName().toStdString());
   showTitle();
   return true;
+}
+
+void MainWindow::watch() {
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  if (!path_.isEmpty() && QFileInfo::exists(path_)) watcher_->addPath(path_);
+}
+
+MainWindow::Disk MainWindow::diskNow() const {
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly)) return Disk::Gone;
+  const QByteArray bytes = file.readAll();
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == diskHash_ ? Disk::AsRead : Disk::Changed;
+}
+
+void MainWindow::fileChangedOnDisk() {
+  if (path_.isEmpty() || settling_) return;
+  const Disk disk = diskNow();
+  watch();  // a file replaced by a rename is watched again
+  if (disk != Disk::AsRead) settleDisk(disk, false);
+}
+
+bool MainWindow::settleDisk(Disk disk, bool saving) {
+  settling_ = true;
+  const struct Settled {
+    bool& settling;
+    ~Settled() { settling = false; }
+  } settled{settling_};
+  const QString name = QFileInfo(path_).fileName();
+  const int unsaved = model_->undoStack().index() - model_->undoStack().cleanIndex();
+  QMessageBox box(QMessageBox::Warning, kTitle, QString(), QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("changedOnDisk"));
+  if (disk == Disk::Gone) {
+    box.setText(QStringLiteral("%1 was removed or renamed on disk since it was opened here.").arg(name));
+    box.setInformativeText(saving ? QStringLiteral("Save writes it there again.")
+                                  : QStringLiteral("The log stays open here; Save writes it there again."));
+    box.setStandardButtons(saving ? QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel
+                                  : QMessageBox::SaveAll | QMessageBox::Ok);
+    box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Save &As..."));
+    if (!saving) box.button(QMessageBox::Ok)->setText(QStringLiteral("&Keep Editing"));
+  } else {
+    box.setText(QStringLiteral("%1 has changed on disk since it was opened here.").arg(name));
+    QString reload = QStringLiteral("Reload reads it again");
+    if (unsaved != 0) reload += QStringLiteral(", and the changes made here since it was last saved are lost");
+    box.setInformativeText(reload + QStringLiteral(". Save As keeps them in a file of their own; the file on disk "
+                                                   "is not written over."));
+    box.setStandardButtons(QMessageBox::Reset | QMessageBox::SaveAll | QMessageBox::Cancel);
+    box.button(QMessageBox::Reset)->setText(QStringLiteral("&Reload"));
+    box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Save &As..."));
+    box.button(QMessageBox::Cancel)->setText(saving ? QStringLiteral("Cancel") : QStringLiteral("&Keep Editing"));
+  }
+  box.setDefaultButton(QMessageBox::SaveAll);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return true;  // the file is gone: nothing on disk is written over
+    case QMessageBox::SaveAll:
+      saveAs();
+      return false;
+    case QMessageBox::Reset: {
+      const QString path = path_;
+      open(path, model_->settings());
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+std::optional<logs::Added> MainWindow::addedColumnsFor(const QString& path) {
+  if (!logs::lacksColumns(model_->mapping())) return logs::Added::None;
+  const QString key = QFileInfo(path).absoluteFilePath();
+  QMap<QString, QVariant> answers;
+  if (settings_ != nullptr) answers = settings_->value(kAddedColumnsKey).toMap();
+  const QString known = settings_ != nullptr ? answers.value(key).toString() : addedColumns_.value(key);
+  if (known == kAddAll) return logs::Added::All;
+  if (known == kAddNone) return logs::Added::None;
+
+  const std::vector<std::string_view> header = model_->mapping().headerCells();
+  QStringList added;
+  for (std::size_t c = model_->mapping().header().size(); c < header.size(); ++c) added << text(header[c]);
+  const QString name = QFileInfo(path).fileName();
+  QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Write the results into %1 too?").arg(name),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("addColumns"));
+  box.setInformativeText(
+      QStringLiteral("The log has no columns for %1. Written in, they follow its own columns in every run. "
+                     "Left out, the file keeps its own columns, and File > Export Results writes the results to a "
+                     "file of their own. You are asked once for this file.")
+          .arg(added.join(QStringLiteral(", "))));
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Write Them In"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Keep Its Own Columns"));
+  box.setDefaultButton(QMessageBox::No);
+  const int answer = box.exec();
+  if (answer != QMessageBox::Yes && answer != QMessageBox::No) return std::nullopt;
+  const QString chosen = answer == QMessageBox::Yes ? kAddAll : kAddNone;
+  if (settings_ != nullptr) {
+    answers.insert(key, chosen);
+    settings_->setValue(kAddedColumnsKey, answers);
+  } else {
+    addedColumns_.insert(key, chosen);
+  }
+  return chosen == kAddAll ? logs::Added::All : logs::Added::None;
 }
 
 bool MainWindow::writeWhole(const QString& path, const std::string& bytes, const QString& what) {
@@ -433,8 +570,31 @@ void MainWindow::exportChart() {
 }
 
 bool MainWindow::saveTo(const QString& path) {
-  if (!writeWhole(path, model_->written(), QStringLiteral("save"))) return false;
+  const bool same = !path_.isEmpty() && QFileInfo(path).absoluteFilePath() == path_;
+  if (same && !settling_) {
+    const Disk disk = diskNow();
+    if (disk != Disk::AsRead && !settleDisk(disk, true)) return false;
+  }
+  const std::optional<logs::Added> added = addedColumnsFor(path);
+  if (!added) return false;
+  std::string bytes;
+  try {
+    bytes = model_->written(*added);
+  } catch (const logs::Unwritable& e) {
+    const std::vector<std::string_view> header = model_->mapping().headerCells();
+    const QString column = e.column < header.size() && !header[e.column].empty() ? text(header[e.column])
+                                                                                 : QString::number(e.column + 1);
+    refuse(QStringLiteral("save"), path,
+           QStringLiteral("%1, column %2 holds “%3”, which a %4 file cannot hold: change that cell, or "
+                          "save the log where it can be written as it is")
+               .arg(e.run == 0 ? QStringLiteral("the header") : QStringLiteral("run %1").arg(e.run), column,
+                    text(e.character), text(logs::nameOf(e.encoding))));
+    return false;
+  }
+  if (!writeWhole(path, bytes, QStringLiteral("save"))) return false;
+  diskHash_ = hashOf(bytes);
   path_ = QFileInfo(path).absoluteFilePath();
+  watch();
   remember(path_);
   season_->setSource(QFileInfo(path).fileName().toStdString());
   model_->undoStack().setClean();
@@ -462,10 +622,26 @@ void MainWindow::addRun() {
   const QModelIndex current = table_->currentIndex();
   const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
   model_->addRun(after);
-  table_->setCurrentIndex(model_->index(after + 1, std::max(0, current.column())));
+  // The new run alone is selected, whatever was before.
+  const QModelIndex added = model_->index(after + 1, std::max(0, current.column()));
+  table_->selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect);
+  table_->scrollTo(added);
 }
 
 void MainWindow::deleteRuns() { model_->deleteRuns(selectedRows()); }
+
+void MainWindow::clearCells() {
+  QItemSelectionModel& selection = *table_->selectionModel();
+  std::vector<int> whole;
+  for (const QModelIndex& row : selection.selectedRows()) whole.push_back(row.row());
+  if (!whole.empty()) {
+    model_->deleteRuns(whole);
+    return;
+  }
+  QModelIndexList cells = selection.selectedIndexes();
+  if (cells.isEmpty() && table_->currentIndex().isValid()) cells.push_back(table_->currentIndex());
+  model_->clearCells(cells);
+}
 
 void MainWindow::chooseColumns() {
   MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
@@ -505,17 +681,28 @@ void MainWindow::copyRuns() {
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
+// Whole runs (with the header's row, or as many cells as the table has
+// columns) come in as new runs below the current one; a cell or a block of
+// cells goes into the cells from the current one on.
 void MainWindow::pasteRuns() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr) return;
   const QByteArray text =
       data->hasFormat(QStringLiteral("text/csv")) ? data->data(QStringLiteral("text/csv")) : data->text().toUtf8();
   const QModelIndex current = table_->currentIndex();
-  const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
   try {
-    model_->pasteRows(after, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const LogModel::Pasted pasted =
+        model_->paste(current.isValid() ? current.row() : model_->rowCount() - 1,
+                      current.isValid() ? current.column() : 0,
+                      std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (pasted.leftOut > 0)
+      statusBar()->showMessage(
+          pasted.leftOut == 1 ? QStringLiteral("1 cell pasted outside the runs or into a result was left out")
+                              : QStringLiteral("%1 cells pasted outside the runs or into results were left out")
+                                    .arg(pasted.leftOut),
+          8000);
   } catch (const std::exception& error) {
-    QMessageBox::warning(this, kTitle, QStringLiteral("Cannot paste the runs: %1").arg(QString::fromUtf8(error.what())));
+    QMessageBox::warning(this, kTitle, QStringLiteral("Cannot paste: %1").arg(QString::fromUtf8(error.what())));
   }
 }
 

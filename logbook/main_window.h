@@ -4,7 +4,9 @@
 // Opening and saving never change the log in the window when they fail:
 // a message box names the file and says why.
 
+#include <QByteArray>
 #include <QMainWindow>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "logs/log.h"
 #include "logs/mapping.h"
 
 #include "calc/number.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSettings;
@@ -44,10 +48,15 @@ class MainWindow : public QMainWindow {
   // The log in the file, or a message box naming it and why it was not
   // read; false then, and the window keeps what it had. A long log shows
   // its progress once it takes longer than a moment; Cancel there, or
-  // another open while one runs, is false too and changes nothing.
-  bool open(const QString& path);
+  // another open while one runs, is false too and changes nothing. keep:
+  // the columns and notation to read it by, when they still fit it.
+  bool open(const QString& path, const std::optional<logs::MappingSettings>& keep = std::nullopt);
   // The log into the file, replaced only when written whole; a message box
-  // and false when it cannot be.
+  // and false when it cannot be. Every run nobody changed is written as it
+  // came. The columns the logbook adds (the inputs the log lacks, the
+  // results, the message) go in only when the user says so, asked once for
+  // each file. A file that changed on disk since it was read or saved here
+  // is never written over without asking.
   bool saveTo(const QString& path);
   // The results alone, or the season chart (SVG or PNG by the name's
   // extension), into a file, in the same way.
@@ -71,6 +80,9 @@ class MainWindow : public QMainWindow {
   bool saveAs();
   void addRun();
   void deleteRuns();
+  // The selected cells emptied, as one step to undo; whole runs selected
+  // are deleted.
+  void clearCells();
   void copyRuns();
   void pasteRuns();
   void exportResults();
@@ -98,6 +110,17 @@ class MainWindow : public QMainWindow {
   // naming it and false when that fails.
   bool writeWhole(const QString& path, const std::string& bytes, const QString& what);
   void remember(const QString& path);
+  // Whether the logbook's own columns go into the file: asked once for
+  // each file and remembered; nothing for Cancel.
+  std::optional<logs::Added> addedColumnsFor(const QString& path);
+  // The file as last read or saved here, against what is on disk now.
+  enum class Disk { AsRead, Changed, Gone };
+  Disk diskNow() const;
+  void watch();
+  void fileChangedOnDisk();
+  // Asks what to do about a file that changed on disk or is gone; false
+  // when the save (or the editing) should not go on as it was.
+  bool settleDisk(Disk disk, bool saving);
   void fillRecent();
   std::vector<int> selectedRows() const;
 
@@ -113,6 +136,10 @@ class MainWindow : public QMainWindow {
   QSettings* settings_;
   MappingAnswer answerMapping_;
   QString path_;
+  QByteArray diskHash_;  // the file's bytes as last read or written here, hashed
+  QFileSystemWatcher* watcher_;
+  bool settling_ = false;  // a question about the file on disk is open
+  QMap<QString, QString> addedColumns_;  // the answers, without settings
   bool opening_ = false;
 };
 

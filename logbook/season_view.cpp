@@ -43,7 +43,7 @@ chart::Chart SeasonView::chartAt(int width, int height) const {
   for (std::size_t r = 0; r < log.records.size(); ++r) {
     const logs::RowResult& result = model_.result(static_cast<int>(r));
     if (result.blank) continue;
-    season.add({r + 2, log.records[r], result.outcome, result.message()});  // the header is row 1
+    season.add({r + 1, log.records[r], result.outcome, result.message()});
   }
   chart::Chart chart = season.chart(source_, label ? model_.mapping().header()[*label] : std::string());
   if (model_.rowCount() == 0 && !emptyNote_.empty()) chart.notes.push_back(emptyNote_);

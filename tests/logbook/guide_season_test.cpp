@@ -116,7 +116,7 @@ TEST(GuideSeasonInTheLogbook, ShowsTheGuidesFigures) {
   const std::string guideText((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
   EXPECT_NE(guideText.find("tooltip reads `" + tooltip + "`"), std::string::npos) << tooltip;
 
-  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
+  EXPECT_EQ(window.model().written(logs::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
 }
 
 // Each key in the guide's table of keys is the shortcut of an action of

@@ -52,7 +52,7 @@ TEST_F(GuideSeason, ShowsEveryColumnThenTheResultsAsMilvane3CalcWritesThem) {
   EXPECT_EQ(model.runs(), 6u);
   EXPECT_EQ(model.runsWithMessage(), 1u);
   // The same figures and cells, in the same places, as the command line's.
-  EXPECT_EQ(model.written(), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON}).out);
+  EXPECT_EQ(model.written(logs::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON}).out);
 
   const int et = columnNamed(model, "ET");
   const int notes = columnNamed(model, "Notes");
@@ -92,7 +92,7 @@ TEST_F(GuideSeason, AnEditRecomputesItsRunAndUndoesAndRedoes) {
   EXPECT_FALSE(computed.isEmpty());
   EXPECT_FALSE(model.data(model.index(3, et), Qt::BackgroundRole).isValid());
   // The same run in a log of its own, through the command line.
-  EXPECT_NE(model.written().find("13.05,1.91,106.8,75,29.33,timing slip unreadable,front,"), std::string::npos);
+  EXPECT_NE(model.written(logs::Added::All).find("13.05,1.91,106.8,75,29.33,timing slip unreadable,front,"), std::string::npos);
 
   // A bad entry: the run keeps no results.
   model.setData(model.index(3, et), QStringLiteral("13,05"), Qt::EditRole);

@@ -73,6 +73,27 @@ QString answered(const std::function<void()>& act, QMessageBox::StandardButton a
   return text;
 }
 
+// Runs `act`, answering each message box it opens with the next of
+// `answers` (Cancel once they run out); gives the boxes' texts in order.
+QStringList boxes(const std::function<void()>& act, std::vector<QMessageBox::StandardButton> answers) {
+  QStringList texts;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    texts << box->text();
+    const QMessageBox::StandardButton answer = answers.empty() ? QMessageBox::Cancel : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    QAbstractButton* button = box->button(answer);
+    if (button == nullptr) button = box->escapeButton();
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+  });
+  poll.start(10);
+  act();
+  return texts;
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
   QFile file(path);
@@ -127,7 +148,7 @@ TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
   };
   ASSERT_TRUE(window.open(season));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
+  EXPECT_EQ(window.model().written(logs::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
 
   // Another column for an input, as --column names it; the ET column
   // becomes the user's own.
@@ -139,7 +160,7 @@ TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
     return dialog.settings();
   };
   ASSERT_TRUE(window.open(times));
-  EXPECT_EQ(window.model().written(),
+  EXPECT_EQ(window.model().written(logs::Added::All),
             runProgram(MILVANE_CALC, {"dyno", "--csv", times.toStdString(), "--column", "et=Time"}).out);
 
   // Cancelled: nothing changes.
@@ -166,7 +187,7 @@ TEST_F(Window, TheNotationIsChosenForTheLogInTheWindow) {
   window.chooseColumns();
   EXPECT_EQ(window.model().runsWithMessage(), 0u);
   EXPECT_TRUE(window.isWindowModified());
-  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", german.toStdString(), "--locale", "de_DE"}).out);
+  EXPECT_EQ(window.model().written(logs::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", german.toStdString(), "--locale", "de_DE"}).out);
   window.model().undoStack().undo();
   EXPECT_EQ(window.model().runsWithMessage(), 1u);
   EXPECT_FALSE(window.isWindowModified());
@@ -184,7 +205,11 @@ TEST_F(Window, OpensEditsAndSavesALog) {
   EXPECT_TRUE(window.isWindowModified());
   EXPECT_TRUE(window.windowTitle().startsWith("season.csv[*]"));
 
-  ASSERT_TRUE(window.save());
+  // The log has no drive column and no results: asked once whether they go in.
+  bool done = false;
+  EXPECT_EQ(boxes([&] { done = window.save(); }, {QMessageBox::Yes}),
+            QStringList{"Write the results into season.csv too?"});
+  ASSERT_TRUE(done);
   EXPECT_FALSE(window.isWindowModified());
   const QByteArray saved = readFile(season);
   EXPECT_TRUE(saved.startsWith("Date,Track,Car Weight,Passenger Weight,ET,60 ft,MPH,Temp,Baro,Notes,drive,et-hp,"));
@@ -227,9 +252,12 @@ TEST_F(Window, AFileThatCannotBeWrittenKeepsTheChangesUnsaved) {
   window.model().addRun(5);
   const QString nowhere = dir.filePath("no such folder/season.csv");
   bool saved = true;
-  EXPECT_TRUE(answered([&] { saved = window.saveTo(nowhere); }).startsWith("Cannot save " + nowhere + ": "));
+  const QStringList told = boxes([&] { saved = window.saveTo(nowhere); }, {QMessageBox::No, QMessageBox::Ok});
+  ASSERT_EQ(told.size(), 2);
+  EXPECT_TRUE(told[1].startsWith("Cannot save " + nowhere + ": "));
   EXPECT_FALSE(saved);
-  EXPECT_EQ(answered([&] { saved = window.saveTo(dir.path()); }), "Cannot save " + dir.path() + ": it is a folder");
+  EXPECT_EQ(boxes([&] { saved = window.saveTo(dir.path()); }, {QMessageBox::No, QMessageBox::Ok}).value(1),
+            "Cannot save " + dir.path() + ": it is a folder");
   EXPECT_FALSE(saved);
   EXPECT_TRUE(window.isWindowModified());
   EXPECT_EQ(window.path(), season);
@@ -248,10 +276,14 @@ TEST_F(Window, ClosingWithUnsavedChangesAsks) {
             "Save the changes to season.csv before closing?");
   EXPECT_FALSE(cancelled.isAccepted());
 
+  // Saved with its own columns: the file as it was but for the run deleted.
   QCloseEvent saving;
-  answered([&] { QApplication::sendEvent(&window, &saving); }, QMessageBox::Save);
+  boxes([&] { QApplication::sendEvent(&window, &saving); }, {QMessageBox::Save, QMessageBox::No});
   EXPECT_TRUE(saving.isAccepted());
-  EXPECT_FALSE(readFile(season).contains("first pass of the year"));
+  QByteArray expected = readFile(MILVANE_SEASON);
+  const qsizetype firstRun = expected.indexOf('\n') + 1;
+  expected.remove(firstRun, expected.indexOf('\n', firstRun) + 1 - firstRun);
+  EXPECT_EQ(readFile(season), expected);
 
   window.model().deleteRuns({0});
   QCloseEvent discarded;
@@ -488,7 +520,7 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   bool barShown = false;
   EXPECT_EQ(answered([&] { window.open(late); }, QMessageBox::Ok, &barShown).toStdString(),
             "Cannot open " + QDir::toNativeSeparators(late).toStdString() +
-                ": row 30002, column Notes: a quote opened here is never closed");
+                ": run 30001, column Notes: a quote opened here is never closed");
   EXPECT_FALSE(barShown);
   EXPECT_EQ(window.path(), season);
 
@@ -497,7 +529,7 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   EXPECT_GT(values.size(), 10u);
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
   EXPECT_EQ(window.model().runs(), 30'000u);
-  EXPECT_EQ(window.model().written(), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
+  EXPECT_EQ(window.model().written(logs::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
   EXPECT_EQ(window.path(), long_);
 
   // Columns and Notation computes every run anew under the same bar:
@@ -523,6 +555,152 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   EXPECT_EQ(window.model().runsWithMessage(), 30'000u);
   window.model().undoStack().undo();
   EXPECT_EQ(window.model().written(), read);
+}
+
+}  // namespace
+}  // namespace milvane::logbook
+
+namespace milvane::logbook {
+namespace {
+
+// A spreadsheet's file (Windows-1252, CRLF, a quoted empty cell), one note
+// edited and saved with its own columns: byte for byte as it was but for
+// that note, in its own encoding.
+TEST_F(Window, ASpreadsheetsFileIsSavedAsItCameButForTheEdit) {
+  const QByteArray original =
+      "Date;Car Weight;Passenger Weight;ET;60 ft;MPH;drive;Notes\r\n"
+      "2026-04-11;3150;\"\";13,42;1,98;104,2;rear;\"Stra\xDF" "e nass\"\r\n"
+      "2026-04-12;3150;185;13,31;1,96;105,0;rear;12 \xB0" "C\r\n";
+  const QString path = writeFile(dir, "german.csv", original);
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    dialog.notation().setCurrentIndex(dialog.notation().findText("Decimal comma (1,5)"));
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(path));
+  EXPECT_EQ(window.model().data(window.model().index(0, 7), Qt::DisplayRole).toString(), QString::fromUtf8("Stra\u00DFe nass"));
+  window.model().setData(window.model().index(1, 7), QString::fromUtf8("14 \u00B0C, \u00D6l \u20AC"), Qt::EditRole);
+  bool saved = false;
+  boxes([&] { saved = window.save(); }, {QMessageBox::No});
+  ASSERT_TRUE(saved);
+  QByteArray expected = original;
+  expected.replace("12 \xB0" "C", "14 \xB0" "C, \xD6l \x80");
+  EXPECT_EQ(readFile(path).toStdString(), expected.toStdString());
+  // The answer is kept for the file: saved again, nothing is asked.
+  window.model().setData(window.model().index(1, 3), QStringLiteral("13,30"), Qt::EditRole);
+  EXPECT_EQ(boxes([&] { saved = window.save(); }, {}), QStringList());
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(readFile(path).contains(";13,30;"));
+
+  // A character Windows-1252 has no byte for is named, and nothing is written.
+  const QByteArray before = readFile(path);
+  window.model().setData(window.model().index(0, 7), QString::fromUtf8("\u2713"), Qt::EditRole);
+  const QStringList told = boxes([&] { saved = window.save(); }, {QMessageBox::Ok});
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0], "Cannot save " + path + QString::fromUtf8(": run 1, column Notes holds \u201C\u2713\u201D, which a "
+                                                                "Windows-1252 file cannot hold: change that cell, or "
+                                                                "save the log where it can be written as it is"));
+  EXPECT_EQ(readFile(path), before);
+}
+
+// Excel's "Unicode text" opens as the same log in UTF-8.
+TEST_F(Window, UnicodeTextOpens) {
+  const std::u16string text = u"\uFEFFDate\tCar Weight\tPassenger Weight\tET\t60 ft\tMPH\tdrive\tNotes\r\n"
+                              u"2026-04-11\t3150\t185\t13.42\t1.98\t104.2\trear\tcaf\u00E9\r\n";
+  QByteArray bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  ASSERT_TRUE(window.open(writeFile(dir, "unicode.txt", bytes)));
+  EXPECT_EQ(statusLine(), "1 run");
+  EXPECT_EQ(window.model().data(window.model().index(0, 7), Qt::DisplayRole).toString(), QString::fromUtf8("caf\u00E9"));
+}
+
+// After Add Run the new run alone is selected; Delete empties cells, and
+// Delete Runs takes the runs of the selection.
+TEST_F(Window, AddRunSelectsTheNewRunAloneAndDeleteEmptiesCells) {
+  ASSERT_TRUE(window.open(season));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTableView& table = window.table();
+  table.setFocus();
+  const QModelIndex run3 = window.model().index(2, 9);
+  table.selectionModel()->setCurrentIndex(run3, QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(&table, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(window.model().rowCount(), 7);
+  for (const QModelIndex& index : table.selectionModel()->selectedIndexes()) EXPECT_EQ(index.row(), 3);
+
+  QTest::keyClick(&table, Qt::Key_Minus, Qt::ControlModifier);  // Delete Runs
+  EXPECT_EQ(window.model().rowCount(), 6);
+  EXPECT_EQ(window.model().data(run3, Qt::DisplayRole).toString(), "new plugs");
+
+  table.selectionModel()->setCurrentIndex(run3, QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(&table, Qt::Key_Delete);
+  EXPECT_EQ(window.model().rowCount(), 6);
+  EXPECT_EQ(window.model().data(run3, Qt::DisplayRole).toString(), "");
+  EXPECT_EQ(window.model().undoStack().undoText(), "Clear");
+}
+
+// A cell or a block from a spreadsheet goes into the cells from the current
+// one; whole runs come in as runs.
+TEST_F(Window, APastedCellGoesIntoTheCell) {
+  ASSERT_TRUE(window.open(season));
+  QTableView& table = window.table();
+  const int et = 4;
+  table.selectionModel()->setCurrentIndex(window.model().index(1, et), QItemSelectionModel::ClearAndSelect);
+  QGuiApplication::clipboard()->setText("11.300\n");
+  window.pasteRuns();
+  EXPECT_EQ(window.model().rowCount(), 6);
+  EXPECT_EQ(window.model().data(window.model().index(1, et), Qt::DisplayRole).toString(), "11.300");
+
+  QGuiApplication::clipboard()->setText("1.90\t106.0\n1.91\t106.5\n");
+  table.selectionModel()->setCurrentIndex(window.model().index(4, et + 1), QItemSelectionModel::ClearAndSelect);
+  window.pasteRuns();
+  EXPECT_EQ(window.model().rowCount(), 6);
+  EXPECT_EQ(window.model().data(window.model().index(5, et + 2), Qt::DisplayRole).toString(), "106.5");
+  EXPECT_EQ(window.model().undoStack().undoText(), "Paste");
+
+  window.model().undoStack().undo();
+  table.selectionModel()->setCurrentIndex(window.model().index(0, 0), QItemSelectionModel::ClearAndSelect);
+  window.copyRuns();
+  window.pasteRuns();
+  EXPECT_EQ(window.model().rowCount(), 7);
+}
+
+// A file changed on disk while open is never written over without asking:
+// Cancel leaves it as it is on disk, Reload reads it again.
+TEST_F(Window, AFileChangedOnDiskIsNeverWrittenOverSilently) {
+  ASSERT_TRUE(window.open(season));
+  window.model().setData(window.model().index(0, 9), QStringLiteral("edited here"), Qt::EditRole);
+  QByteArray appended = readFile(season) + "2026-09-05,Cordova,3150,185,12.80,1.86,109.0,70,29.80,added elsewhere\n";
+  {
+    QFile file(season);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("2026-09-05,Cordova,3150,185,12.80,1.86,109.0,70,29.80,added elsewhere\n");
+  }
+  bool saved = true;
+  const QStringList told = boxes([&] { saved = window.save(); }, {QMessageBox::Cancel});
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_EQ(told[0], "season.csv has changed on disk since it was opened here.");
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(readFile(season), appended);
+  EXPECT_TRUE(window.isWindowModified());
+
+  boxes([&] { saved = window.save(); }, {QMessageBox::Reset});
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(window.model().rowCount(), 7);
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_EQ(readFile(season), appended);
+
+  // Removed on disk: saving writes it there again, as asked.
+  QFile::remove(season);
+  window.model().setData(window.model().index(0, 9), QStringLiteral("edited again"), Qt::EditRole);
+  EXPECT_EQ(boxes([&] { saved = window.save(); }, {QMessageBox::Save, QMessageBox::No}).value(0),
+            "season.csv was removed or renamed on disk since it was opened here.");
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(readFile(season).contains("edited again"));
 }
 
 }  // namespace
