@@ -66,7 +66,7 @@ int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output&
   }
   std::string rows;
   Batch batch(std::move(*settings), rows, [](std::size_t row, std::string_view where, std::string_view message) {
-    say("row " + std::to_string(row) + (where.empty() ? "" : ", " + std::string(where)) + ": " +
+    say("run " + std::to_string(row) + (where.empty() ? "" : ", " + std::string(where)) + ": " +
         std::string(message));
   });
   batch.onNote([](std::string_view note) { say("note: " + std::string(note)); });
@@ -103,10 +103,13 @@ int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output&
   } catch (const CommandError& e) {
     say(inputName + ": " + e.what());
     status = kCommandWrong;
+  } catch (const logs::NotALog& e) {
+    say(inputName + ": " + e.what());
+    status = kCommandWrong;
   }
   if (batch.rowsWithMessage() > 0)
     say(std::to_string(batch.rowsWithMessage()) + " of " + std::to_string(batch.rows()) +
-        (batch.rows() == 1 ? " row" : " rows") + (batch.rowsWithMessage() == 1 ? " has" : " have") + " a message");
+        (batch.rows() == 1 ? " run" : " runs") + (batch.rowsWithMessage() == 1 ? " has" : " have") + " a message");
   if (!fromStdin) std::fclose(in);
   return status;
 }

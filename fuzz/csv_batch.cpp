@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,8 @@
 
 #include "logs/batch.h"
 #include "logs/csv.h"
+#include "logs/reader.h"
+#include "logs/text.h"
 #include "tools/tool.h"
 
 using namespace milvane;
@@ -88,6 +91,7 @@ bool blank(const Record& record) {
 
 struct Run {
   bool unusable = false;  // a CommandError
+  bool notALog = false;
   std::string out;
   std::size_t rowsWithMessage = 0;
 };
@@ -106,6 +110,8 @@ Run runBatch(const logs::BatchSettings& settings, std::string_view input, std::s
     batch.finish();
   } catch (const logs::CommandError&) {
     run.unusable = true;  // the rows before a quote never closed are written
+  } catch (const logs::NotALog&) {
+    run.notALog = true;  // binary: refused as soon as it shows
   }
   run.rowsWithMessage = batch.rowsWithMessage();
   if (reports != run.rowsWithMessage) fail("rows reported and rowsWithMessage disagree");
@@ -138,16 +144,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Run run = runBatch(settings, input, cut);
   // How the bytes arrive changes nothing.
   const Run whole = runBatch(settings, input, input.size());
+  if (run.notALog != whole.notALog) fail("binary data refused or not depending on where the input is cut");
+  if (run.notALog) return 0;
   if (run.unusable != whole.unusable || run.out != whole.out || run.rowsWithMessage != whole.rowsWithMessage)
     fail("the output depends on where the input is cut");
   if (run.unusable && run.out.empty()) return 0;
   const std::string& out = run.out;
   const std::size_t rowsWithMessage = run.rowsWithMessage;
 
-  // The log as the tool reads it: a byte order mark left out, the
-  // delimiter given or that of the header line.
-  std::string_view log = input;
-  if (log.starts_with("\xEF\xBB\xBF")) log.remove_prefix(3);
+  // The log as the tool reads it: its characters in UTF-8 (UTF-16 after its
+  // byte order mark, else UTF-8 or Windows-1252), the byte order mark left
+  // out, the delimiter given or that of the header line.
+  std::string_view bytes = input;
+  logs::Decoding decoding;
+  if (const std::optional<logs::ByteOrderMark> mark = logs::byteOrderMarkOf(bytes)) {
+    decoding = {mark->encoding, true};
+    bytes.remove_prefix(mark->length);
+  }
+  const std::string text = logs::decode(bytes, decoding);
+  const std::string_view log = text;
   const char delimiter = settings.delimiter.value_or(logs::detectDelimiter(log));
   bool open = false;
   std::vector<Record> records = split(log, delimiter, &open);

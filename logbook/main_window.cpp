@@ -319,7 +319,7 @@ void MainWindow::fitColumns() {
 
 void MainWindow::fillXColumns() {
   xColumn_->clear();
-  xColumn_->addItem(QStringLiteral("row of the log"), -1);
+  xColumn_->addItem(QStringLiteral("run number"), -1);
   const std::vector<std::string>& header = model_->mapping().header();
   for (std::size_t c = 0; c < header.size(); ++c)
     xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : text(header[c]),

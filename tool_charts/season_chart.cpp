@@ -27,7 +27,7 @@ void SeasonChart::Stat::add(const Stat& other) {
 }
 
 void SeasonChart::add(const logs::BatchRow& row) {
-  std::string label = "row " + std::to_string(row.number);
+  std::string label = "run " + std::to_string(row.number);
   if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = row.cells[*labelCell_];
   const auto value = [&](const tools::Box& box) -> Stat {
     const tools::Value* written = row.outcome.valueOf(box);
@@ -59,7 +59,7 @@ void SeasonChart::add(const logs::BatchRow& row) {
   if (!row.message.empty()) {
     ++withMessage_;
     if (notes_.size() < std::max(kEveryRun, kListed))
-      notes_.push_back("Row " + std::to_string(row.number) + " (" + label + "): " + std::string(row.message));
+      notes_.push_back("Run " + std::to_string(row.number) + " (" + label + "): " + std::string(row.message));
   }
 }
 
@@ -73,7 +73,7 @@ chart::Chart SeasonChart::chart(const std::string& logName, const std::string& l
 
   if (runs_ <= kEveryRun) {
     // Every run marked and labelled.
-    c.xTitle = labelName.empty() ? "Run (row of the log)" : "Run (" + labelName + ")";
+    c.xTitle = labelName.empty() ? "Run" : "Run (" + labelName + ")";
     c.xLabels = labels_;
     c.notes = notes_;
     for (std::size_t s = 0; s < 3; ++s) {
@@ -93,14 +93,14 @@ chart::Chart SeasonChart::chart(const std::string& logName, const std::string& l
     return c;
   }
 
-  // Many runs: by row number, the means of each bin, and the average's
+  // Many runs: by run number, the means of each bin, and the average's
   // low and high once a bin holds more than one run.
-  c.xTitle = "Row of the log";
+  c.xTitle = "Run";
   for (std::size_t i = 0; i < std::min(notes_.size(), kListed); ++i) c.notes.push_back(notes_[i]);
   if (withMessage_ > 0)
-    c.notes.insert(c.notes.begin(), grouped(withMessage_) + (withMessage_ == 1 ? " row" : " rows") +
+    c.notes.insert(c.notes.begin(), grouped(withMessage_) + (withMessage_ == 1 ? " run" : " runs") +
                                         " with a message" + (withMessage_ > kListed ? ", the first:" : ":"));
-  // A bin's x: the middle of the rows it spans.
+  // A bin's x: the middle of the runs it spans.
   const auto xOf = [&](std::size_t i) {
     const std::size_t next = i + 1 < bins_.size() ? bins_[i + 1].row : bins_[i].row + bins_[i].runs;
     return width_ == 1 ? static_cast<double>(bins_[i].row) : (bins_[i].row + next - 1) / 2.0;

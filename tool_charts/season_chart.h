@@ -1,16 +1,16 @@
 #pragma once
 // A season's horsepower estimates run by run: ET HP, MPH HP and average
-// HP in the order of the log's rows.
+// HP in the order of the log's runs.
 //
 // Up to a few dozen runs every run is marked and labelled by a column of
-// the log (kept as text) or by its row number; a row with a message leaves
+// the log (kept as text) or by its run number; a run with a message leaves
 // a gap in the lines and is listed under the chart. Past that the x axis is
-// the row number with round ticks, and a log of any length is kept in a
+// the run number with round ticks, and a log of any length is kept in a
 // fixed number of bins: each holds the low, the high and the sum of every
 // series over the same number of runs, and when the bins are full each
 // pair is folded into one of twice the width. While a bin holds one run the
 // series are lines; once bins are wider, the average is a band of its low
-// and high in each bin under the means of the three. The rows with a
+// and high in each bin under the means of the three. The runs with a
 // message are counted under the chart and the first few listed. Memory
 // stays the same however long the log.
 

@@ -284,7 +284,7 @@ TEST(SeasonChart, BadRowLeavesAGapAndIsListed) {
   EXPECT_EQ(run.status, 1);
   const chart::Svg svg = chart::parse(testing_support::readFile(file));
   EXPECT_EQ(svg.paths.size(), 3u * 2u);
-  EXPECT_NE(svg.description.find("Row 4 (05-02): Bad entry, recheck entries"), std::string::npos) << svg.description;
+  EXPECT_NE(svg.description.find("Run 3 (05-02): Bad entry, recheck entries"), std::string::npos) << svg.description;
   for (const char* label : {"04-11", "05-16", "ET HP", "MPH HP", "Average HP"})
     EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), label), svg.texts.end()) << label;
 }
@@ -304,10 +304,10 @@ TEST(SeasonChart, LongLogStaysSmall) {
   const std::string bytes = testing_support::readFile(file);
   EXPECT_LT(bytes.size(), 1u << 20);
   const chart::Svg svg = chart::parse(bytes);
-  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "30 rows with a message, the first:"), svg.texts.end());
-  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "Row 9 (row 9): Bad entry, recheck entries"),
+  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "30 runs with a message, the first:"), svg.texts.end());
+  EXPECT_NE(std::find(svg.texts.begin(), svg.texts.end(), "Run 8 (run 8): Bad entry, recheck entries"),
             svg.texts.end());
-  EXPECT_EQ(std::find(svg.texts.begin(), svg.texts.end(), "Row 29009 (row 29009): Bad entry, recheck entries"),
+  EXPECT_EQ(std::find(svg.texts.begin(), svg.texts.end(), "Run 29008 (run 29008): Bad entry, recheck entries"),
             svg.texts.end());
   // Round ticks, a handful, not one per run; the y axis not from zero.
   const auto tick = [&](const char* t) { return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end(); };

@@ -233,18 +233,18 @@ TEST(Batch, EveryRowInOrderWithItsMessage) {
             "name its column with --column temperature=HEADER)\n"
             "milvane3-calc: note: pressure: no column in the log, every row takes 29.92 (give --pressure, or name "
             "its column with --column pressure=HEADER)\n"
-            "milvane3-calc: row 4, column car-weight: \"\": Enter all data, except HP & PWR WT\n"
-            "milvane3-calc: row 5, column et: \"abc\": Bad entry, recheck entries\n"
-            "milvane3-calc: row 6, column passenger-weight: \"\": Enter all data, except HP & PWR WT\n"
-            "milvane3-calc: row 7, column car-weight: \"3,000\": Bad entry, recheck entries (is \",\" a thousands "
+            "milvane3-calc: run 3, column car-weight: \"\": Enter all data, except HP & PWR WT\n"
+            "milvane3-calc: run 4, column et: \"abc\": Bad entry, recheck entries\n"
+            "milvane3-calc: run 5, column passenger-weight: \"\": Enter all data, except HP & PWR WT\n"
+            "milvane3-calc: run 6, column car-weight: \"3,000\": Bad entry, recheck entries (is \",\" a thousands "
             "separator? write the number without it)\n"
-            "milvane3-calc: row 8, column passenger-weight: \" \": Bad entry, recheck entries\n"
-            "milvane3-calc: row 9, column drive: \"sideways\": drive must be front or rear\n"
-            "milvane3-calc: row 10: the row has 7 cells, the header 6\n"
-            "milvane3-calc: row 11: the row has 8 cells, the header 6\n"
-            "milvane3-calc: row 12: Bad entry, recheck entries\n"
-            "milvane3-calc: row 13, column et: \"13\r\n\": Bad entry, recheck entries\n"
-            "milvane3-calc: 10 of 13 rows have a message\n");
+            "milvane3-calc: run 7, column passenger-weight: \" \": Bad entry, recheck entries\n"
+            "milvane3-calc: run 8, column drive: \"sideways\": drive must be front or rear\n"
+            "milvane3-calc: run 9: the row has 7 cells, the header 6\n"
+            "milvane3-calc: run 10: the row has 8 cells, the header 6\n"
+            "milvane3-calc: run 11: Bad entry, recheck entries\n"
+            "milvane3-calc: run 12, column et: \"13\r\n\": Bad entry, recheck entries\n"
+            "milvane3-calc: 10 of 13 runs have a message\n");
 }
 
 // A season's log as a spreadsheet saves it in a decimal-comma locale: a
@@ -270,8 +270,8 @@ TEST(Batch, SpreadsheetLogAsItIs) {
             "2026-04-18;Cordova;3000;200;13,4O;2,0;101,4;80;29,8;\"wet; slow\";rear;;;;;Bad entry, recheck entries\n"
             "2026-05-02;Cordova;3000;200;13,4;2,0;101,4;68;30,1;;rear;260;267;11,36364;264;\n");
   EXPECT_EQ(run.err,
-            "milvane3-calc: row 4, column ET (s): \"13,4O\": Bad entry, recheck entries\n"
-            "milvane3-calc: 1 of 3 rows has a message\n");
+            "milvane3-calc: run 2, column ET (s): \"13,4O\": Bad entry, recheck entries\n"
+            "milvane3-calc: 1 of 3 runs has a message\n");
 }
 
 // An input given as an option fills the column the log lacks; given for a
@@ -291,7 +291,7 @@ TEST(Batch, OptionsFillMissingColumnsOnly) {
 
   run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,Gear,final-drive,GEAR\n");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "milvane3-calc: the standard input: row 1: columns 3 (\"Gear\") and 5 (\"GEAR\") both name the "
+  EXPECT_EQ(run.err, "milvane3-calc: the standard input: the header: columns 3 (\"Gear\") and 5 (\"GEAR\") both name the "
                      "input gear\n");
 }
 
@@ -315,7 +315,7 @@ TEST(Batch, OutputReplacedOnlyWhenComplete) {
 }
 
 // A log longer than the blocks the program reads (64 KiB), with records
-// cut by a block's end and rows with a message in many blocks, each
+// cut by a block's end and runs with a message in many blocks, each
 // reported with its own row number.
 TEST(Batch, LongLogAcrossBlocks) {
   std::string rows, err;
@@ -324,13 +324,13 @@ TEST(Batch, LongLogAcrossBlocks) {
     ++row;
     if (row % 997 == 0) {
       rows += "5000,26,x,3.73\r\n";
-      err += "milvane3-calc: row " + std::to_string(row) + ", column gear: \"x\": Bad entry, recheck entries\n";
+      err += "milvane3-calc: run " + std::to_string(row - 1) + ", column gear: \"x\": Bad entry, recheck entries\n";
     } else {
       rows += "5000,26,1,\"3.73\"\r\n";
     }
   }
   const Ran run = calc({"rpm-to-mph", "--csv", "-"}, "rpm,tire,gear,final-drive\n" + rows);
-  err += "milvane3-calc: " + std::to_string(row / 997) + " of " + std::to_string(row - 1) + " rows have a message\n";
+  err += "milvane3-calc: " + std::to_string(row / 997) + " of " + std::to_string(row - 1) + " runs have a message\n";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, err);
   EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), row);
@@ -364,25 +364,25 @@ const Shape kShapes[] = {
     {"typo_row", kDynoHeader + "\n" + kFirstRun + "\n3150,185,13,03,1.98,104.2,\n", 1,
      kDynoOut + kFirstOut +
          "3150,185,13,03,1.98,104.2,75,29.92,front,,,,,\"the row has 7 cells, the header 6\",\n",
-     "milvane3-calc: row 3: the row has 7 cells, the header 6\n"
-     "milvane3-calc: 1 of 2 rows has a message\n"},
+     "milvane3-calc: run 2: the row has 7 cells, the header 6\n"
+     "milvane3-calc: 1 of 2 runs has a message\n"},
     {"longer_row_keeps_its_cells", kDynoHeader + "\n3150,185,13.42,1.98,104.2,new tires,tires cold\n", 1,
      kDynoOut + "3150,185,13.42,1.98,104.2,new tires,75,29.92,front,,,,,\"the row has 7 cells, the header 6\","
                 "tires cold\n",
-     "milvane3-calc: row 2: the row has 7 cells, the header 6\n"
-     "milvane3-calc: 1 of 1 row has a message\n"},
+     "milvane3-calc: run 1: the row has 7 cells, the header 6\n"
+     "milvane3-calc: 1 of 1 run has a message\n"},
     // A spreadsheet's wider used range: empty cells as far as the header's
     // own are nothing, one more is a cell too many.
     {"header_with_empty_cells", kDynoHeader + ",,\n" + kFirstRun + ",,\n" + kFirstRun + ",,,\n", 1,
      kDynoOut + kFirstOut +
          "3150,185,13.42,1.98,104.2,first,75,29.92,front,,,,,\"the row has 9 cells, the header 6\",,,\n",
-     "milvane3-calc: row 3: the row has 9 cells, the header 6\n"
-     "milvane3-calc: 1 of 2 rows has a message\n"},
+     "milvane3-calc: run 2: the row has 9 cells, the header 6\n"
+     "milvane3-calc: 1 of 2 runs has a message\n"},
     // The rows before the open quote are written; the rest would be one cell.
     {"unclosed_quote",
      kDynoHeader + "\n" + kFirstRun + "\n3150,185,13.42,1.98,104.2,\"new tires, 28 psi\n" + kFirstRun + "\n", 2,
      kDynoOut + kFirstOut,
-     "milvane3-calc: the standard input: row 3, column Notes: a quote opened here is never closed\n"},
+     "milvane3-calc: the standard input: run 2, column Notes: a quote opened here is never closed\n"},
     // Decimal commas in a log read with decimal points: a hint at the first
     // message only; a text far too long is cut in the message.
     {"decimal_comma_hint",
@@ -394,11 +394,11 @@ const Shape kShapes[] = {
      "3150;185;13,42;1,98;104,2;75;29.92;front;;;;;Bad entry, recheck entries\n"
      "3150;185;13,4;2;104;75;29.92;front;;;;;Bad entry, recheck entries\n"
      "3150;185;" + std::string(100, '9') + "x;2;104;75;29.92;front;;;;;Bad entry, recheck entries\n",
-     "milvane3-calc: row 2, column ET: \"13,42\": Bad entry, recheck entries (it reads with the decimal mark \",\": "
+     "milvane3-calc: run 1, column ET: \"13,42\": Bad entry, recheck entries (it reads with the decimal mark \",\": "
      "give --locale with the notation the log was written in, de_DE for one)\n"
-     "milvane3-calc: row 3, column ET: \"13,4\": Bad entry, recheck entries\n"
-     "milvane3-calc: row 4, column ET: \"" + std::string(40, '9') + "\u2026\": Bad entry, recheck entries\n"
-     "milvane3-calc: 3 of 3 rows have a message\n"},
+     "milvane3-calc: run 2, column ET: \"13,4\": Bad entry, recheck entries\n"
+     "milvane3-calc: run 3, column ET: \"" + std::string(40, '9') + "\u2026\": Bad entry, recheck entries\n"
+     "milvane3-calc: 3 of 3 runs have a message\n"},
 };
 
 class LogShape : public testing::TestWithParam<Shape> {};
@@ -473,12 +473,12 @@ const Headers kHeaders[] = {
      {"dyno"},
      "Temp,Temperature\n",
      2,
-     "row 1: columns 1 (\"Temp\") and 2 (\"Temperature\") both name the input temperature"},
+     "the header: columns 1 (\"Temp\") and 2 (\"Temperature\") both name the input temperature"},
     {"one_column_two_inputs",
      {"rpm-to-mph", "--column", "gear=X", "--column", "final-drive=X"},
      "rpm,tire,X\n",
      2,
-     "row 1: column 3 (\"X\") is named for both the input gear and the input final-drive"},
+     "the header: column 3 (\"X\") is named for both the input gear and the input final-drive"},
 };
 
 class HeaderNames : public testing::TestWithParam<Headers> {};
@@ -576,6 +576,58 @@ TEST_P(WrongOrHelp, ExitsWithItsStatusAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WrongOrHelp, testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace milvane
+
+namespace milvane {
+namespace {
+
+// Excel's "Unicode text" (UTF-16, tab-separated) and a Windows-1252 CSV
+// give what the same log in UTF-8 gives, written in UTF-8; a binary file
+// and a spreadsheet's own file are refused.
+TEST(Batch, EncodingsReadAsUtf8) {
+  const std::string utf8 =
+      "Date\tCar Weight\tPassenger Weight\tET\t60 ft\tMPH\tdrive\tNotes\r\n"
+      "2026-04-11\t3150\t185\t13.42\t1.98\t104.2\trear\t12 \xC2\xB0" "C\r\n"
+      "2026-04-12\t3150\t185\t13.4O\t1.96\t105.0\trear\tStra\xC3\x9F" "e\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {  // the text is Latin-1 but for its two UTF-8 pairs
+    char32_t c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xC0) {
+      c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+      i += 2;
+    } else {
+      ++i;
+    }
+    utf16 += static_cast<char>(c);
+    utf16 += '\0';
+  }
+  std::string windows1252 = utf8;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xC2\xB0", "\xB0"}, {"\xC3\x9F", "\xDF"}})
+    windows1252.replace(windows1252.find(from), from.size(), to);
+
+  const Ran inUtf8 = calc({"dyno", "--csv", "-"}, utf8);
+  EXPECT_EQ(inUtf8.status, 1);
+  EXPECT_EQ(inUtf8.err,
+            "milvane3-calc: note: temperature: no column in the log, every row takes 75 (give --temperature, or name "
+            "its column with --column temperature=HEADER)\n"
+            "milvane3-calc: note: pressure: no column in the log, every row takes 29.92 (give --pressure, or name its "
+            "column with --column pressure=HEADER)\n"
+            "milvane3-calc: run 2, column ET: \"13.4O\": Bad entry, recheck entries\n"
+            "milvane3-calc: 1 of 2 runs has a message\n");
+  for (const std::string& other : {utf16, windows1252}) {
+    const Ran run = calc({"dyno", "--csv", "-"}, other);
+    EXPECT_EQ(run.status, inUtf8.status);
+    EXPECT_EQ(run.out, inUtf8.out);
+    EXPECT_EQ(run.err, inUtf8.err);
+  }
+
+  const Ran binary = calc({"dyno", "--csv", "-"}, std::string("ET,MPH\n\x7f" "ELF\x02\x01\x00\x00", 15));
+  EXPECT_EQ(binary.status, 2);
+  EXPECT_EQ(binary.err, "milvane3-calc: the standard input: it is not a CSV log: it holds binary data\n");
+  EXPECT_EQ(calc({"dyno", "--csv", "-"}, std::string("PK\x03\x04\x14\x00\x06\x00", 8)).status, 2);
+}
 
 }  // namespace
 }  // namespace milvane

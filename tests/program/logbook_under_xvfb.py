@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Milvane Logbook as a user runs it, under Xvfb, with a copy of the guide's
 # season log: the Columns and Notation dialog accepted as it comes up, the
-# first run's ET typed into its cell, the log saved with Ctrl+S, then a
+# first run's ET typed into its cell, the log saved with Ctrl+S (the drive
+# and the results written in, as the question asked once allows), then a
 # second run's ET typed in and the window closed with Ctrl+Q. The file on
 # disk after each save is, byte for byte, what milvane3-calc writes for the
 # log with the same edits: the edits, the runs computed again, every other
@@ -96,6 +97,8 @@ def main(program, calc, log):
 
         edit_et(session, table, 0, "13.05")
         session.keys(CHANGED, "ctrl+s")
+        # The log lacks the drive and the results: asked once whether they go in.
+        session.press(QUESTION, "Write Them In")
         showing(session, TITLE)
         expected = written_by_calc(calc, log, {0: "13.05"}, session.home)
         saved(session, expected, "after Ctrl+S")
