@@ -64,12 +64,6 @@ const QString kAddedColumnsKey = QStringLiteral("addedColumns");
 const QString kAddAll = QStringLiteral("all");
 const QString kAddNone = QStringLiteral("none");
 
-// What a missing input is called in the window: its label's caption.
-QString captionOf(const std::string& column) {
-  for (const tools::Box& box : tools::dyno::kInputs)
-    if (box.column == column) return text(tools::captionOnOneLine(box));
-  return text(column);
-}
 
 // Opening a long log, or computing its runs anew: a bar that shows once the
 // work takes longer than a moment, with Cancel. The log is read and
@@ -376,7 +370,7 @@ bool MainWindow::open(const QString& path, const std::optional<logs::MappingSett
     // An input without a column of its own is asked for, the automatic
     // matching filled in, with the notation; the columns kept from before
     // are used as long as they fit the header.
-    logs::MappingSettings settings{notation_, {}, {}};
+    logs::MappingSettings settings{notation_, {}, {}, {}};
     bool fits = false;
     if (keep) {
       try {
@@ -386,8 +380,14 @@ bool MainWindow::open(const QString& path, const std::optional<logs::MappingSett
       } catch (const logs::CommandError&) {
       }
     }
-    const logs::Mapping found(tools::dyno::kTool, log.header, settings);
-    if (!fits && (!found.missing().empty() || !found.notes().empty())) {
+    bool ask = false;  // an input without a column, or named twice
+    try {
+      const logs::Mapping found(tools::dyno::kTool, log.header, settings);
+      ask = !found.missing().empty() || !found.notes().empty();
+    } catch (const logs::Ambiguous&) {
+      ask = true;
+    }
+    if (!fits && ask) {
       progress.pauseBeforeComputing();
       MappingDialog dialog(log.header, settings, notation_, this);
       const std::optional<logs::MappingSettings> answer = answerMapping_(dialog);

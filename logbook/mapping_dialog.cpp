@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -20,6 +22,15 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 constexpr int kEveryRun = -1;  // the choice's data for "the same for every run"
 
+// A header's name as the dialog shows it: a long one cut, with an ellipsis.
+QString shortened(const std::string& name) {
+  constexpr qsizetype kLongest = 40;
+  const QString whole = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return whole.size() <= kLongest ? whole : whole.left(kLongest) + QChar(0x2026);
+}
+
+
+
 calc::NumberLocale otherNotation(const calc::NumberLocale& own) {
   return own.decimal == "," ? calc::NumberLocale{} : calc::NumberLocale{",", "-", "+"};
 }
@@ -30,6 +41,11 @@ QString notationName(const calc::NumberLocale& notation) {
 
 }  // namespace
 
+QString captionOf(std::string_view column) {
+  const tools::Box* box = tools::dyno::kTool.inputByColumn(column);
+  return box != nullptr ? text(tools::captionOnOneLine(*box)) : text(column);
+}
+
 MappingDialog::MappingDialog(std::span<const std::string> header, const logs::MappingSettings& settings,
                              const calc::NumberLocale& userNotation, QWidget* parent)
     : QDialog(parent), header_(header.begin(), header.end()), userNotation_(userNotation) {
@@ -38,15 +54,30 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const logs::Ma
   while (!header_.empty() && header_.back().empty()) header_.pop_back();
 
   // What the automatic matching finds with what was chosen so far; where
-  // that is no mapping at all (two columns read as one input), by the
-  // header's names alone, or else nothing.
+  // the header names an input twice (or one column reads as two inputs),
+  // the first of them, said above the choices; where that is no mapping at
+  // all, by the header's names alone, or else nothing.
   std::optional<logs::Mapping> found;
-  for (const logs::MappingSettings& tried : {settings, logs::MappingSettings{settings.locale, {}, {}}}) {
-    try {
-      found.emplace(tools::dyno::kTool, header, tried);
-      break;
-    } catch (const logs::CommandError&) {
+  QStringList twice;
+  for (logs::MappingSettings tried : {settings, logs::MappingSettings{settings.locale, {}, {}, {}}}) {
+    for (std::size_t tries = 0; !found && tries <= std::size(tools::dyno::kInputs); ++tries) {
+      try {
+        found.emplace(tools::dyno::kTool, header, tried);
+      } catch (const logs::Ambiguous& a) {
+        if (tried.headerNames.contains(a.input)) break;
+        tried.headerNames[a.input] = std::string(header[a.first]);
+        const QString first = shortened(header[a.first]);
+        twice << (a.first == a.second
+                      ? QStringLiteral("“%1” reads as more than one input: it is taken for %2.")
+                            .arg(first, captionOf(a.input))
+                      : QStringLiteral("“%1” and “%2” both name %3: the first is taken.")
+                            .arg(first, shortened(header[a.second]), captionOf(a.input)));
+      } catch (const logs::CommandError&) {
+        break;
+      }
     }
+    if (found) break;
+    twice.clear();
   }
 
   auto* form = new QFormLayout;
@@ -54,7 +85,7 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const logs::Ma
     auto* choice = new QComboBox;
     choice->setObjectName(QStringLiteral("column-") + text(column));
     for (std::size_t i = 0; i < header_.size(); ++i)
-      choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : text(header_[i]),
+      choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : shortened(header_[i]),
                       static_cast<int>(i));
     choice->addItem(QStringLiteral("the same for every run"), kEveryRun);
     auto* value = new QLineEdit;
@@ -103,8 +134,62 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const logs::Ma
                                           "same value for every run."));
   intro->setWordWrap(true);
   layout->addWidget(intro);
+  if (!twice.isEmpty()) {
+    auto* note = new QLabel(twice.join(QLatin1Char('\n')) + QStringLiteral(" Choose the column the runs take."));
+    note->setObjectName(QStringLiteral("twice"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+  }
   layout->addLayout(form);
+  // Why OK did not close the dialog, beside the box it is about.
+  problem_ = new QLabel;
+  problem_->setObjectName(QStringLiteral("problem"));
+  problem_->setWordWrap(true);
+  problem_->setVisible(false);
+  layout->addWidget(problem_);
   layout->addWidget(buttons);
+  // As wide as the form needs, never wider than the screen.
+  if (const QScreen* screen = this->screen()) setMaximumWidth(screen->availableGeometry().width());
+}
+
+std::optional<MappingDialog::Problem> MappingDialog::problem() const {
+  const logs::MappingSettings chosen = settings();
+  try {
+    logs::Mapping(tools::dyno::kTool, header_, chosen).requireAll();
+  } catch (const logs::MissingColumn& missing) {
+    return Problem{missing.column, QStringLiteral("%1: choose its column, or give the value every run takes.")
+                                       .arg(captionOf(missing.column))};
+  } catch (const logs::Ambiguous& a) {
+    return Problem{a.input, QStringLiteral("%1: “%2” and “%3” read alike; rename one of them in "
+                                           "the log to choose it.")
+                                .arg(captionOf(a.input), shortened(header_[a.first]), shortened(header_[a.second]))};
+  } catch (const logs::CommandError& e) {
+    return Problem{{}, QString::fromUtf8(e.what())};
+  }
+  return std::nullopt;
+}
+
+void MappingDialog::accept() {
+  for (const Input& input : inputs_) {
+    input.choice->setProperty("problem", false);
+    input.value->setProperty("problem", false);
+  }
+  const std::optional<Problem> found = problem();
+  if (!found) {
+    QDialog::accept();
+    return;
+  }
+  problem_->setText(found->why);
+  problem_->setVisible(true);
+  for (const Input& input : inputs_) {
+    if (input.column != found->input) continue;
+    QWidget* box = input.choice->currentData().toInt() == kEveryRun ? static_cast<QWidget*>(input.value)
+                                                                    : static_cast<QWidget*>(input.choice);
+    box->setProperty("problem", true);
+    box->setStyleSheet(QStringLiteral("[problem=\"true\"] { border: 2px solid palette(highlight); }"));
+    problem_->setBuddy(box);
+    box->setFocus();
+  }
 }
 
 QComboBox& MappingDialog::columnOf(std::string_view column) const {
@@ -125,6 +210,7 @@ logs::MappingSettings MappingDialog::settings() const {
   for (const Input& input : inputs_) {
     const int cell = input.choice->currentData().toInt();
     if (cell == kEveryRun) {
+      out.noColumn.insert(input.column);
       if (input.start != input.value->text()) out.constants[input.column] = input.value->text().toStdString();
     } else {
       out.headerNames[input.column] = header_[static_cast<std::size_t>(cell)];

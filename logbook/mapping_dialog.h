@@ -22,6 +22,10 @@ class QLineEdit;
 
 namespace milvane::logbook {
 
+// An input of the dyno as the logbook names it: its label's caption
+// ("Car Weight (lbs.)"), or the column's name for the option pair.
+QString captionOf(std::string_view column);
+
 class MappingDialog : public QDialog {
   Q_OBJECT
 
@@ -33,6 +37,16 @@ class MappingDialog : public QDialog {
 
   // What the user chose.
   logs::MappingSettings settings() const;
+  // What keeps that from reading the log (an input with no column and no
+  // value, two columns read alike), and the input it is about; nothing
+  // when it reads. OK does not close the dialog then: it marks the box and
+  // says why.
+  struct Problem {
+    std::string input;  // the tool's name for it, or none
+    QString why;
+  };
+  std::optional<Problem> problem() const;
+  void accept() override;
 
   // An input's row: its choice of column and its value box.
   QComboBox& columnOf(std::string_view column) const;
@@ -53,6 +67,7 @@ class MappingDialog : public QDialog {
   std::vector<std::string> header_;
   std::vector<Input> inputs_;
   QComboBox* notation_;
+  QLabel* problem_;
   calc::NumberLocale userNotation_;
 };
 

@@ -138,7 +138,8 @@ void Mapping::mapFields(const MappingSettings& settings) {
     for (std::size_t i = 0; i < header_.size(); ++i) {
       if (matchingName(header_[i]) != wanted) continue;
       if (field.cell)
-        throw CommandError("the header: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
+        throw Ambiguous("the header: " + both(*field.cell, i) + " both name the input " + std::string(field.column),
+                        std::string(field.column), *field.cell, i);
       if (claimedBy[i] != nullptr)
         throw CommandError("the header: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
                            ") is named for both the input " + std::string(claimedBy[i]->column) + " and the input " +
@@ -155,15 +156,17 @@ void Mapping::mapFields(const MappingSettings& settings) {
     const std::string name = matchingName(header_[i]);
     if (name.empty()) continue;
     for (Field& field : fields_) {
-      if (settings.headerNames.contains(field.column) ||
+      if (settings.headerNames.contains(field.column) || settings.noColumn.contains(field.column) ||
           std::find(field.names.begin(), field.names.end(), name) == field.names.end())
         continue;
       if (claimedBy[i] != nullptr)
-        throw CommandError("the header: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
-                           ") reads as both the input " + std::string(claimedBy[i]->column) + " and the input " +
-                           std::string(field.column) + ": name one with --column");
+        throw Ambiguous("the header: column " + std::to_string(i + 1) + " (" + quoted(header_[i]) +
+                            ") reads as both the input " + std::string(claimedBy[i]->column) + " and the input " +
+                            std::string(field.column) + ": name one with --column",
+                        std::string(claimedBy[i]->column), i, i);
       if (field.cell)
-        throw CommandError("the header: " + both(*field.cell, i) + " both name the input " + std::string(field.column));
+        throw Ambiguous("the header: " + both(*field.cell, i) + " both name the input " + std::string(field.column),
+                        std::string(field.column), *field.cell, i);
       field.cell = i;
       claimedBy[i] = &field;
     }

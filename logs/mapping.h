@@ -29,10 +29,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/number.h"
@@ -55,12 +57,26 @@ class MissingColumn : public CommandError {
   std::string column;  // the tool's name for the input
 };
 
+// The header names one input in two columns, or one column reads as two
+// inputs: the user must say which.
+class Ambiguous : public CommandError {
+ public:
+  Ambiguous(const std::string& what, std::string input, std::size_t first, std::size_t second)
+      : CommandError(what), input(std::move(input)), first(first), second(second) {}
+  std::string input;  // the tool's name for the input (the first of two read from one column)
+  std::size_t first;   // its cells: two, or the same one twice
+  std::size_t second;
+};
+
 struct MappingSettings {
   calc::NumberLocale locale;  // for the window's start texts
   // The header's own name for an input's column, by the tool's name for it.
   std::map<std::string, std::string, std::less<>> headerNames;
   // An input's or the option pair's text for every row.
   std::map<std::string, std::string, std::less<>> constants;
+  // Inputs that take their text for every row even where a header names
+  // them (the logbook's "the same for every run").
+  std::set<std::string, std::less<>> noColumn;
 };
 
 // A row as the tool computes it.

@@ -45,6 +45,7 @@
 #include "logbook/mapping_dialog.h"
 #include "logbook/season_view.h"
 #include "logbook/views/gear_page.h"
+#include "tools/dyno.h"
 
 #include "tests/run_program.h"
 
@@ -701,6 +702,57 @@ TEST_F(Window, AFileChangedOnDiskIsNeverWrittenOverSilently) {
             "season.csv was removed or renamed on disk since it was opened here.");
   EXPECT_TRUE(saved);
   EXPECT_TRUE(readFile(season).contains("edited again"));
+}
+
+}  // namespace
+}  // namespace milvane::logbook
+
+namespace milvane::logbook {
+namespace {
+
+// A header naming one input twice opens the dialog with both columns
+// offered, the first taken; the one chosen is read.
+TEST_F(Window, AHeaderNamingAnInputTwiceAsksWhichColumn) {
+  const QString path = writeFile(dir, "twice.csv",
+                                 "Car Weight,Passenger Weight,ET,MPH,Temp,Temperature,drive\n"
+                                 "3150,185,13.42,104.2,58,90,rear\n");
+  answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    const auto* note = dialog.findChild<QLabel*>("twice");
+    EXPECT_NE(note, nullptr);
+    if (note != nullptr) EXPECT_TRUE(note->text().contains(QString::fromUtf8("\u201CTemp\u201D and \u201CTemperature\u201D")));
+    EXPECT_EQ(dialog.columnOf("temperature").currentText(), "Temp");
+    dialog.columnOf("temperature").setCurrentIndex(5);
+    return dialog.settings();
+  };
+  ASSERT_TRUE(window.open(path));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window.model().written(logs::Added::All),
+            runProgram(MILVANE_CALC, {"dyno", "--csv", path.toStdString(), "--column", "temperature=Temperature"}).out);
+}
+
+// OK on a mistake marks the box and says why; the dialog stays. "The same
+// for every run" wins over a column the header has.
+TEST(MappingDialogOk, NeverClosesOnAMistake) {
+  const std::vector<std::string> header{"Car Weight", "ET", "MPH", "drive"};
+  MappingDialog dialog(header, {calc::NumberLocale{}, {}, {}, {}}, calc::NumberLocale{});
+  dialog.show();
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());
+  const auto* problem = dialog.findChild<QLabel*>("problem");
+  ASSERT_NE(problem, nullptr);
+  EXPECT_EQ(problem->text(), "Passenger Weight (lbs.): choose its column, or give the value every run takes.");
+  EXPECT_TRUE(dialog.valueOf("passenger-weight").hasFocus() || !QGuiApplication::focusWindow());
+  EXPECT_EQ(dialog.valueOf("passenger-weight").property("problem").toBool(), true);
+
+  dialog.valueOf("passenger-weight").setText("185");
+  dialog.columnOf("drive").setCurrentIndex(dialog.columnOf("drive").count() - 1);  // the same for every run
+  dialog.valueOf("drive").setText("rear");
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const logs::Mapping mapping(tools::dyno::kTool, header, dialog.settings());
+  EXPECT_EQ(mapping.cellOf("drive"), std::nullopt);
+  EXPECT_EQ(mapping.fixedOf("drive"), "rear");
 }
 
 }  // namespace
