@@ -118,11 +118,11 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
       notation_(notation),
       model_(new LogModel(this)),
       settings_(settings),
-      watcher_(new QFileSystemWatcher(this)),
       answerMapping_([](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.settings();
-      }) {
+      }),
+      watcher_(new QFileSystemWatcher(this)) {
   setObjectName(QStringLiteral("logbook"));
   model_->loadEmpty(notation_);
 

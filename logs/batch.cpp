@@ -51,7 +51,7 @@ std::optional<std::size_t> Batch::headerCell(std::string_view name) const {
 }
 
 void Batch::readHeader(const CsvReader::Record& header) {
-  MappingSettings mapping{settings_.locale, settings_.headerNames, settings_.constants};
+  MappingSettings mapping{settings_.locale, settings_.headerNames, settings_.constants, {}};
   Mapping read(tool_, header, mapping);
   read.requireAll();
   mapping_.emplace(std::move(read));

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "app/project.h"
+#include "logbook/log_model.h"
 #include "logbook/main_window.h"
 #include "logbook/mapping_dialog.h"
 #include "notation/number_locale.h"
@@ -156,6 +159,35 @@ int takeLogbook(const QDir& folder) {
                      table.verticalScrollBar()->sizeHint().width(),
                  logbook.height());
   if (!take(&logbook, folder, QStringLiteral("logbook"))) ++failures;
+
+  // The questions a save asks: whether the logbook's columns go into the
+  // log, and what to do about a log that changed on disk. Each is taken as
+  // it opens and cancelled, which leaves the log and its file as they were.
+  const QString copy = QDir(QDir::tempPath()).filePath(QStringLiteral("milvane3-screenshots-season.csv"));
+  QFile::remove(copy);
+  QFile::copy(QStringLiteral(MILVANE_SEASON), copy);
+  QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const auto takeQuestion = [&](const QString& name) {
+    QTimer::singleShot(300, [&, name] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !take(box, folder, name)) ++failures;
+      if (box != nullptr) box->button(QMessageBox::Cancel)->click();
+    });
+  };
+  if (logbook.open(copy)) {
+    logbook.model().setData(logbook.model().index(0, 9), QStringLiteral("first pass, new plugs"), Qt::EditRole);
+    takeQuestion(QStringLiteral("logbook-add-columns"));
+    logbook.save();
+    QFile file(copy);
+    if (file.open(QIODevice::Append)) file.write("2026-09-05,Cordova,3150,185,12.80,1.86,109.0,70,29.80,\n");
+    file.close();
+    takeQuestion(QStringLiteral("logbook-changed-on-disk"));
+    logbook.save();
+    logbook.model().undoStack().setClean();
+  } else {
+    ++failures;
+  }
+  QFile::remove(copy);
 
   logbook.showGearChart();
   QWidget* gears = logbook.findChild<QWidget*>(QStringLiteral("gearpage"));

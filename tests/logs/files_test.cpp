@@ -87,7 +87,7 @@ TEST_P(AFile, IsWrittenBackAsItCameButForTheCellEdited) {
   Log log = readLog(file);
   EXPECT_EQ(log.encoding, c.encoding);
   EXPECT_EQ(log.byteOrderMark, c.byteOrderMark);
-  const Mapping mapping(tools::dyno::kTool, log.header, {c.notation, {}, {}});
+  const Mapping mapping(tools::dyno::kTool, log.header, {c.notation, {}, {}, {}});
   std::vector<RowResult> results;
   for (const Log::Record& record : log.records) results.push_back(mapping.compute(record, c.notation));
 
@@ -136,7 +136,7 @@ TEST(AFile, TakesAddedColumnsAndRunsOnlyAsAsked) {
   const std::string file = encode(replaced(kTidy, "new plugs", "bougies \xC3\xA9t\xC3\xA9"), Encoding::Windows1252);
   Log log = readLog(file);
   EXPECT_EQ(log.encoding, Encoding::Windows1252);
-  const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}});
+  const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}, {}});
   EXPECT_TRUE(lacksColumns(mapping));
   log.records.push_back({"2026-04-13", "3150", "185", "13.20", "1.95", "105.5", "rear", "\xC3\xA9t\xC3\xA9"});
   log.sources.emplace_back();

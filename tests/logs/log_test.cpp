@@ -54,7 +54,7 @@ TEST(Log, KeepsEveryCellAndComputesInTheLogsNotation) {
   ASSERT_EQ(log.records.size(), 3u);  // the blank line is no run
   EXPECT_EQ(log.records[0][9], "first pass; \"cold\"\r\nand damp");
 
-  const Mapping mapping(tools::dyno::kTool, log.header, {kComma, {}, {}});
+  const Mapping mapping(tools::dyno::kTool, log.header, {kComma, {}, {}, {}});
   const std::vector<RowResult> results = computeAll(log, mapping, kComma);
   // The guide's first run, rear-wheel drive: 276, 309, 10.78767, 292.
   const std::vector<std::string_view> first = mapping.rowCells(log.records[0], results[0]);
@@ -89,12 +89,12 @@ TEST(Log, ALogWrittenHereReadsBackTheSame) {
   // (A row longer than the header is left out: written, it is longer than
   // the written header by as many cells, and its message counts them so.)
   const Log log = readLog(kGermanSeason.substr(0, kGermanSeason.find("2026-05-03")));
-  const Mapping mapping(tools::dyno::kTool, log.header, {kComma, {}, {}});
+  const Mapping mapping(tools::dyno::kTool, log.header, {kComma, {}, {}, {}});
   const std::string once = writeLog(log, mapping, computeAll(log, mapping, kComma), Added::All);
 
   // Its result and message columns are its own now, computed anew in place.
   const Log again = readLog(once);
-  const Mapping remapped(tools::dyno::kTool, again.header, {kComma, {}, {}});
+  const Mapping remapped(tools::dyno::kTool, again.header, {kComma, {}, {}, {}});
   EXPECT_EQ(remapped.columns().size(), 15u);
   EXPECT_FALSE(lacksColumns(remapped));
   EXPECT_EQ(writeLog(again, remapped, computeAll(again, remapped, kComma)), once);
@@ -104,7 +104,7 @@ TEST(Log, AnInputWithoutAColumnTakesItsTextOrIsNamed) {
   const Log log = readLog("Car Weight,ET,60 ft,MPH\n3150,13.42,1.98,104.2\n");
   // No passenger weight, and the window starts it empty.
   try {
-    const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}});
+    const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}, {}});
     EXPECT_EQ(mapping.missing(), std::vector<std::string_view>{"passenger-weight"});
     mapping.requireAll();
     FAIL() << "mapped without a passenger weight";
@@ -112,7 +112,7 @@ TEST(Log, AnInputWithoutAColumnTakesItsTextOrIsNamed) {
     EXPECT_EQ(missing.column, "passenger-weight");
   }
   // Given for every run, it is written as a column of its own after the log's.
-  const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {{"passenger-weight", "185"}, {"drive", "rear"}}});
+  const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {{"passenger-weight", "185"}, {"drive", "rear"}}, {}});
   const std::string written = writeLog(log, mapping, computeAll(log, mapping, kPoint), Added::All);
   EXPECT_EQ(written,
             "Car Weight,ET,60 ft,MPH,passenger-weight,temperature,pressure,drive,et-hp,mph-hp,pwr-to-wt,average-hp,"
@@ -128,7 +128,7 @@ TEST(Log, TheShapeOfARowFollowsTheHeader) {
       "3150,185,13.42,104.2,,\n"
       "3150,185,13.42,104.2,,,\n"
       "3150,185,13.42,104.2,x\n");
-  const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}});
+  const Mapping mapping(tools::dyno::kTool, log.header, {kPoint, {}, {}, {}});
   EXPECT_EQ(mapping.header().size(), 4u);
   const std::vector<RowResult> results = computeAll(log, mapping, kPoint);
   EXPECT_EQ(results[0].message(), "");
