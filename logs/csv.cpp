@@ -124,21 +124,23 @@ char detectDelimiter(std::string_view firstBytes) {
 
 char csvDelimiter(const calc::NumberLocale& locale) { return locale.decimal == "," ? ';' : ','; }
 
+std::string writtenCell(std::string_view text, char delimiter, bool quoted) {
+  if (!quoted && !needsQuotes(text, delimiter)) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
 void appendRow(std::string& out, std::span<const std::string_view> cells, char delimiter) {
   bool first = true;
   for (std::string_view text : cells) {
     if (!first) out += delimiter;
     first = false;
-    if (!needsQuotes(text, delimiter)) {
-      out += text;
-      continue;
-    }
-    out += '"';
-    for (char c : text) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
+    out += writtenCell(text, delimiter);
   }
   out += '\n';
 }

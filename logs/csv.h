@@ -79,10 +79,13 @@ char detectDelimiter(std::string_view firstBytes);
 // the decimal mark is a comma, as spreadsheets there expect.
 char csvDelimiter(const calc::NumberLocale& locale);
 
-// Appends one row: the cells with the delimiter between them and a line
-// feed after. A cell is quoted when it holds the delimiter, a quote or a
-// line end, or starts or ends with a blank (so that a reader that trims
-// still keeps them).
+// A cell as written: quoted when it holds the delimiter, a quote or a line
+// end, or starts or ends with a blank (so that a reader that trims still
+// keeps them), or when asked to be.
+std::string writtenCell(std::string_view text, char delimiter, bool quoted = false);
+
+// Appends one row: the cells as written with the delimiter between them
+// and a line feed after.
 void appendRow(std::string& out, std::span<const std::string_view> cells, char delimiter);
 
 }  // namespace milvane::logs

@@ -9,25 +9,6 @@ namespace {
 // The bytes read between two reports of progress.
 constexpr std::size_t kChunk = std::size_t{1} << 18;
 
-bool needsQuotes(std::string_view text, char delimiter) {
-  if (text.empty()) return false;
-  if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
-  return std::any_of(text.begin(), text.end(),
-                     [delimiter](char c) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; });
-}
-
-// A cell written anew in UTF-8, quoted where it must be or where asked.
-std::string written(std::string_view text, char delimiter, bool quote = false) {
-  if (!quote && !needsQuotes(text, delimiter)) return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
 // A record's cells as they stand in its text, each with its quotes: where
 // libcsv ends each cell, fed the text a byte at a time. The text is UTF-8
 // or ASCII-compatible bytes (the delimiter, quotes and line ends are ASCII
@@ -110,7 +91,7 @@ struct Writer {
         continue;
       }
       const bool wasQuoted = c < before.size() && before[c].starts_with(quote);
-      out += encoded(written(wanted[c], log.delimiter, wasQuoted), run, c);
+      out += encoded(writtenCell(wanted[c], log.delimiter, wasQuoted), run, c);
     }
     // A run added here ends as the log's rows do.
     out += source.read ? lineEnd : log.lineEnd();
@@ -222,7 +203,7 @@ void appendNewRow(std::string& out, std::span<const std::string_view> cells, cha
   std::string row;
   for (std::size_t c = 0; c < cells.size(); ++c) {
     if (c > 0) row += delimiter;
-    row += written(cells[c], delimiter);
+    row += writtenCell(cells[c], delimiter);
   }
   out += encode(row, encoding);
   out += lineEnd;

@@ -718,8 +718,8 @@ TEST_F(Window, AHeaderNamingAnInputTwiceAsksWhichColumn) {
                                  "3150,185,13.42,104.2,58,90,rear\n");
   answer = [](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
     const auto* note = dialog.findChild<QLabel*>("twice");
-    EXPECT_NE(note, nullptr);
-    if (note != nullptr) EXPECT_TRUE(note->text().contains(QString::fromUtf8("\u201CTemp\u201D and \u201CTemperature\u201D")));
+    EXPECT_TRUE(note != nullptr &&
+                note->text().contains(QString::fromUtf8("\u201CTemp\u201D and \u201CTemperature\u201D")));
     EXPECT_EQ(dialog.columnOf("temperature").currentText(), "Temp");
     dialog.columnOf("temperature").setCurrentIndex(5);
     return dialog.settings();
