@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "logbook/shown.h"
 #include "tools/dyno.h"
 
 namespace milvane::logbook {
@@ -14,11 +15,6 @@ using logs::Log;
 using Record = logs::Log::Record;
 using Kind = logs::Mapping::Column::Kind;
 
-namespace {
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-}  // namespace
 
 // One cell's text, and back.
 class EditCell : public QUndoCommand {
@@ -225,6 +221,8 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
   const logs::Mapping::Column& kind = mapping_->columns()[column];
   switch (role) {
     case Qt::DisplayRole:
+      if (kind.kind == Kind::Own) return kind.index < record.size() ? shown(record[kind.index]) : QString();
+      return shown(mapping_->rowCells(record, result)[column]);
     case Qt::EditRole:
       if (kind.kind == Kind::Own) return kind.index < record.size() ? text(record[kind.index]) : QString();
       return text(mapping_->rowCells(record, result)[column]);
@@ -247,7 +245,7 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   if (!mapping_ || section < 0 || section >= columnCount()) return {};
-  return text(mapping_->headerCells()[static_cast<std::size_t>(section)]);
+  return shown(mapping_->headerCells()[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {

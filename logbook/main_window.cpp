@@ -43,6 +43,7 @@
 #include "logbook/log_model.h"
 #include "logbook/mapping_dialog.h"
 #include "logbook/season_view.h"
+#include "logbook/shown.h"
 #include "logbook/views/gear_page.h"
 #include "logs/log.h"
 #include "tools/dyno.h"
@@ -52,7 +53,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Milvane Logbook");
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QByteArray hashOf(std::string_view bytes) {
   return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
@@ -316,7 +316,7 @@ void MainWindow::fillXColumns() {
   xColumn_->addItem(QStringLiteral("run number"), -1);
   const std::vector<std::string>& header = model_->mapping().header();
   for (std::size_t c = 0; c < header.size(); ++c)
-    xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : text(header[c]),
+    xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : shown(header[c], 40),
                       static_cast<int>(c));
   const std::optional<std::size_t> label = season_->labelCell();
   xColumn_->setCurrentIndex(label ? static_cast<int>(*label) + 1 : 0);

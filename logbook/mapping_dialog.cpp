@@ -13,21 +13,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "logbook/shown.h"
 #include "tools/dyno.h"
 
 namespace milvane::logbook {
 namespace {
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr int kEveryRun = -1;  // the choice's data for "the same for every run"
 
 // A header's name as the dialog shows it: a long one cut, with an ellipsis.
-QString shortened(const std::string& name) {
-  constexpr qsizetype kLongest = 40;
-  const QString whole = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  return whole.size() <= kLongest ? whole : whole.left(kLongest) + QChar(0x2026);
-}
+QString shortened(const std::string& name) { return shown(name, 40); }
 
 
 

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QItemSelectionModel>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QHeaderView>
@@ -753,6 +755,53 @@ TEST(MappingDialogOk, NeverClosesOnAMistake) {
   const logs::Mapping mapping(tools::dyno::kTool, header, dialog.settings());
   EXPECT_EQ(mapping.cellOf("drive"), std::nullopt);
   EXPECT_EQ(mapping.fixedOf("drive"), "rear");
+}
+
+}  // namespace
+}  // namespace milvane::logbook
+
+namespace milvane::logbook {
+namespace {
+
+// A 5 MB note, as a stray paste into a spreadsheet leaves: the table and
+// every list show it cut, so the log opens and edits as fast as without it.
+TEST_F(Window, ALongCellIsShownCut) {
+  QByteArray bytes = "Date,Car Weight,Passenger Weight,ET,60 ft,MPH,drive,Notes\n";
+  for (int r = 0; r < 40; ++r) bytes += "2026-04-11,3150,185,13.42,1.98,104.2,rear,ok\n";
+  bytes += "2026-04-12,3150,185,13.31,1.96,105.0,rear," + QByteArray(5 << 20, 'x') + "\n";
+  const QString path = writeFile(dir, "long.csv", bytes);
+  window.show();
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(window.open(path));
+  QApplication::processEvents();
+  const qint64 opened = timer.restart();
+  window.model().setData(window.model().index(0, 3), QStringLiteral("13.40"), Qt::EditRole);
+  QApplication::processEvents();
+  const qint64 edited = timer.elapsed();
+  std::printf("a log with a 5 MB note: opened in %lld ms, an edit elsewhere in %lld ms\n",
+              static_cast<long long>(opened), static_cast<long long>(edited));
+
+  const QString shown = window.model().data(window.model().index(40, 7), Qt::DisplayRole).toString();
+  EXPECT_LE(shown.size(), 201);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+  EXPECT_EQ(window.model().data(window.model().index(40, 7), Qt::EditRole).toString().size(), 5 << 20);
+  EXPECT_LE(window.table().columnWidth(7), window.table().fontMetrics().averageCharWidth() * 41);
+
+  // 5 MB with no delimiter and no line end: one header cell. The dialog
+  // that asks for the columns lists it cut, and stays within the screen.
+  const QString one = writeFile(dir, "one.csv", QByteArray(5 << 20, 'y'));
+  int width = 0;
+  answer = [&](MappingDialog& dialog) -> std::optional<logs::MappingSettings> {
+    width = dialog.sizeHint().width();
+    EXPECT_EQ(dialog.columnOf("et").itemText(0).size(), 41);
+    return std::nullopt;
+  };
+  timer.restart();
+  EXPECT_FALSE(window.open(one));
+  std::printf("a 5 MB file without a delimiter: asked in %lld ms\n", static_cast<long long>(timer.elapsed()));
+  EXPECT_GT(width, 0);
+  EXPECT_LE(width, window.screen()->availableGeometry().width());
 }
 
 }  // namespace
