@@ -116,6 +116,10 @@ void LogModel::apply(logs::Mapping mapping, std::vector<logs::RowResult> results
   results_ = std::move(results);
   settings_ = settings;
   notation_ = settings.locale;
+  extra_ = 0;
+  const std::size_t header = mapping_->header().size();
+  for (const logs::RowResult& result : results_)
+    if (result.width > header) extra_ = std::max(extra_, result.width - header);
   endResetModel();
   emit runsChanged();
 }
@@ -192,9 +196,81 @@ std::size_t LogModel::runsWithMessage() const {
       std::count_if(results_.begin(), results_.end(), [](const logs::RowResult& r) { return !r.message().empty(); }));
 }
 
-bool LogModel::isOwnColumn(int column) const {
-  return mapping_ && column >= 0 && column < columnCount() &&
-         mapping_->columns()[static_cast<std::size_t>(column)].kind == Kind::Own;
+bool LogModel::isOwnColumn(int column) const { return cellOfColumn(column).has_value(); }
+
+std::optional<std::size_t> LogModel::cellOfColumn(int column) const {
+  if (!mapping_ || column < 0 || column >= columnCount()) return std::nullopt;
+  const auto c = static_cast<std::size_t>(column);
+  const auto& columns = mapping_->columns();
+  if (c >= columns.size()) return mapping_->header().size() + (c - columns.size());
+  if (columns[c].kind != Kind::Own) return std::nullopt;
+  return columns[c].index;
+}
+
+void LogModel::fitExtraColumns() {
+  const std::size_t header = mapping_->header().size();
+  std::size_t extra = 0;
+  for (const logs::RowResult& result : results_)
+    if (result.width > header) extra = std::max(extra, result.width - header);
+  const auto first = static_cast<int>(mapping_->columns().size());
+  if (extra > extra_) {
+    beginInsertColumns({}, first + static_cast<int>(extra_), first + static_cast<int>(extra) - 1);
+    extra_ = extra;
+    endInsertColumns();
+  } else if (extra < extra_) {
+    beginRemoveColumns({}, first + static_cast<int>(extra), first + static_cast<int>(extra_) - 1);
+    extra_ = extra;
+    endRemoveColumns();
+  }
+}
+
+// A whole record's cells, and back: a cell taken out or two joined.
+class ReplaceRecord : public QUndoCommand {
+ public:
+  ReplaceRecord(LogModel& model, int row, Record before, Record after, const QString& what)
+      : model_(model), row_(row), before_(std::move(before)), after_(std::move(after)) {
+    setText(what);
+  }
+  void redo() override { model_.setRecord(row_, after_); }
+  void undo() override { model_.setRecord(row_, before_); }
+
+ private:
+  LogModel& model_;
+  int row_;
+  Record before_, after_;
+};
+
+bool LogModel::deleteCell(int row, int column) {
+  const std::optional<std::size_t> cell = cellOfColumn(column);
+  if (row < 0 || row >= rowCount() || !cell) return false;
+  const Record& record = log_.records[static_cast<std::size_t>(row)];
+  if (*cell >= record.size()) return false;
+  Record after = record;
+  after.erase(after.begin() + static_cast<std::ptrdiff_t>(*cell));
+  undo_.push(new ReplaceRecord(*this, row, record, std::move(after), QStringLiteral("Delete Cell")));
+  return true;
+}
+
+bool LogModel::mergeWithNext(int row, int column) {
+  const std::optional<std::size_t> cell = cellOfColumn(column);
+  if (row < 0 || row >= rowCount() || !cell) return false;
+  const Record& record = log_.records[static_cast<std::size_t>(row)];
+  if (*cell + 1 >= record.size()) return false;
+  Record after = record;
+  after[*cell] += log_.delimiter;
+  after[*cell] += after[*cell + 1];
+  after.erase(after.begin() + static_cast<std::ptrdiff_t>(*cell) + 1);
+  undo_.push(new ReplaceRecord(*this, row, record, std::move(after), QStringLiteral("Merge Cells")));
+  return true;
+}
+
+void LogModel::setRecord(int row, const Record& record) {
+  log_.records[static_cast<std::size_t>(row)] = record;
+  log_.sources[static_cast<std::size_t>(row)].changed = true;
+  results_[static_cast<std::size_t>(row)] = compute(record);
+  fitExtraColumns();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  emit runsChanged();
 }
 
 int LogModel::columnOfCell(std::size_t cell) const {
@@ -209,7 +285,7 @@ int LogModel::rowCount(const QModelIndex& parent) const {
 }
 
 int LogModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || !mapping_ ? 0 : static_cast<int>(mapping_->columns().size());
+  return parent.isValid() || !mapping_ ? 0 : static_cast<int>(mapping_->columns().size() + extra_);
 }
 
 QVariant LogModel::data(const QModelIndex& index, int role) const {
@@ -218,6 +294,23 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
   const auto column = static_cast<std::size_t>(index.column());
   const Record& record = log_.records[row];
   const logs::RowResult& result = results_[row];
+  if (column >= mapping_->columns().size()) {
+    // A cell past the header's: shown where the row has one, marked strongly.
+    const std::size_t cell = *cellOfColumn(index.column());
+    switch (role) {
+      case Qt::DisplayRole:
+        return cell < record.size() ? shown(record[cell]) : QString();
+      case Qt::EditRole:
+        return cell < record.size() ? text(record[cell]) : QString();
+      case Qt::ToolTipRole:
+      case Qt::AccessibleDescriptionRole:
+        return result.message().empty() ? QVariant() : QVariant(text(result.message()));
+      case Qt::BackgroundRole:
+        return cell < record.size() ? QVariant(QColor(220, 40, 40, 150)) : QVariant();
+      default:
+        return {};
+    }
+  }
   const logs::Mapping::Column& kind = mapping_->columns()[column];
   switch (role) {
     case Qt::DisplayRole:
@@ -245,7 +338,10 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical) return section + 1;
   if (!mapping_ || section < 0 || section >= columnCount()) return {};
-  return shown(mapping_->headerCells()[static_cast<std::size_t>(section)]);
+  const auto c = static_cast<std::size_t>(section);
+  if (c >= mapping_->columns().size())
+    return QStringLiteral("(cell %1, past the header)").arg(*cellOfColumn(section) + 1);
+  return shown(mapping_->headerCells()[c]);
 }
 
 Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {
@@ -256,7 +352,7 @@ Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {
 
 bool LogModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole || !isOwnColumn(index.column())) return false;
-  const std::size_t cell = mapping_->columns()[static_cast<std::size_t>(index.column())].index;
+  const std::size_t cell = *cellOfColumn(index.column());
   const Record& record = log_.records[static_cast<std::size_t>(index.row())];
   std::string before = cell < record.size() ? record[cell] : std::string();
   std::string after = value.toString().toStdString();
@@ -356,7 +452,7 @@ LogModel::Pasted LogModel::paste(int row, int column, std::string_view clip) {
   Pasted done;
   if (pasted.empty()) return done;
   const std::vector<std::string_view> written = mapping_->headerCells();
-  const auto cells = static_cast<std::size_t>(columnCount());
+  const std::size_t cells = mapping_->columns().size();
   const bool header = std::equal(pasted.front().begin(), pasted.front().end(), written.begin(), written.end()) ||
                       pasted.front() == mapping_->header();
   const bool wholeRows = std::all_of(pasted.begin(), pasted.end(), [cells](const Record& r) { return r.size() == cells; });
@@ -449,6 +545,7 @@ void LogModel::setCell(int row, std::size_t cell, const std::string& text) {
   record[cell] = text;
   log_.sources[static_cast<std::size_t>(row)].changed = true;
   results_[static_cast<std::size_t>(row)] = compute(record);
+  fitExtraColumns();
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   emit runsChanged();
 }
@@ -468,6 +565,7 @@ void LogModel::insertRecords(int at, Runs runs) {
   results_.insert(results_.begin() + at, std::make_move_iterator(results.begin()),
                   std::make_move_iterator(results.end()));
   endInsertRows();
+  fitExtraColumns();
   emit runsChanged();
 }
 
@@ -481,6 +579,7 @@ LogModel::Runs LogModel::removeRecords(int at, int count) {
   log_.sources.erase(firstSource, firstSource + count);
   results_.erase(results_.begin() + at, results_.begin() + at + count);
   endRemoveRows();
+  fitExtraColumns();
   emit runsChanged();
   return removed;
 }

@@ -58,8 +58,22 @@ class LogModel : public QAbstractTableModel {
   // Runs (rows that are not blank) and those of them with a message.
   std::size_t runs() const;
   std::size_t runsWithMessage() const;
-  // Whether a column holds one of the log's own cells, which the user edits.
+  // Whether a column holds one of the log's own cells, which the user edits:
+  // the header's, and those of a row longer than the header, shown in
+  // columns of their own after all the others.
   bool isOwnColumn(int column) const;
+  // The log's cell a column shows, or nothing for a column the logbook adds.
+  std::optional<std::size_t> cellOfColumn(int column) const;
+  // The columns of cells past the header's, which only a longer row has.
+  int extraColumns() const { return static_cast<int>(extra_); }
+
+  // A row's cells mended until they fit the header, each as one step to
+  // undo: the cell taken out and the ones after it moved left, or the cell
+  // joined to the next with the log's delimiter between them (a decimal
+  // comma typed into a comma log, split in two). False where there is no
+  // such cell.
+  bool deleteCell(int row, int column);
+  bool mergeWithNext(int row, int column);
   // The model's column of one of the log's cells.
   int columnOfCell(std::size_t cell) const;
 
@@ -118,6 +132,7 @@ class LogModel : public QAbstractTableModel {
   friend class InsertRuns;
   friend class RemoveRuns;
   friend class Remap;
+  friend class ReplaceRecord;
 
   // Runs with how each stood in the file, as they come and go.
   struct Runs {
@@ -126,6 +141,9 @@ class LogModel : public QAbstractTableModel {
   };
   // The steps the undo commands take, each recomputing what it touches.
   void setCell(int row, std::size_t cell, const std::string& text);
+  void setRecord(int row, const logs::Log::Record& record);
+  // The extra columns as many as the longest row needs.
+  void fitExtraColumns();
   void insertRecords(int at, Runs runs);
   Runs removeRecords(int at, int count);
   logs::RowResult compute(const logs::Log::Record& record) const;
@@ -140,6 +158,7 @@ class LogModel : public QAbstractTableModel {
   logs::Log log_;
   std::optional<logs::Mapping> mapping_;
   std::vector<logs::RowResult> results_;  // one for each record
+  std::size_t extra_ = 0;                 // columns of cells past the header's
   calc::NumberLocale notation_;
   logs::MappingSettings settings_;
   QUndoStack undo_;

@@ -270,6 +270,16 @@ void MainWindow::buildMenus() {
   QAction* clear = item(edit, "mnuClear", QStringLiteral("C&lear"), QKeySequence::Delete, &MainWindow::clearCells);
   QAction* remove = item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
                          &MainWindow::deleteRuns);
+  // A row longer than the header is mended cell by cell until it fits.
+  edit->addSeparator();
+  item(edit, "mnuMergeCells", QStringLiteral("&Merge Cell with Next"), QKeySequence(), [this] {
+    const QModelIndex at = table_->currentIndex();
+    if (!model_->mergeWithNext(at.row(), at.column())) statusBar()->showMessage(QStringLiteral("No cell after it in the run to merge with"), 5000);
+  });
+  item(edit, "mnuDeleteCell", QStringLiteral("Delete C&ell"), QKeySequence(), [this] {
+    const QModelIndex at = table_->currentIndex();
+    if (!model_->deleteCell(at.row(), at.column())) statusBar()->showMessage(QStringLiteral("No cell of the log there to delete"), 5000);
+  });
   // They belong to the table; an editor open in a cell keeps its own keys.
   for (QAction* action : {clear, remove}) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

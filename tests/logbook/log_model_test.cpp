@@ -244,3 +244,50 @@ TEST(LogModel, ANewRunsDateIsWrittenAsTheLogWritesItsDates) {
 
 }  // namespace
 }  // namespace milvane::logbook
+
+namespace milvane::logbook {
+namespace {
+
+// 118,02 typed into a comma log: the row has a cell too many. Every cell
+// it has is shown, the one past the header in a column of its own; merged
+// back into one cell, the row fits and is computed; undone, it is as it was.
+TEST(LogModel, ARowLongerThanTheHeaderIsShownWholeAndMended) {
+  LogModel model;
+  const std::string file =
+      "Car Weight,Passenger Weight,ET,60 ft,MPH,drive,Notes\n"
+      "3150,185,13.42,1.98,104.2,rear,ok\n"
+      "3150,185,13.42,1.98,118,02,rear,new plugs\n";
+  model.load(logs::readLog(file), kPoint);
+  const int mph = 4;
+  ASSERT_EQ(model.extraColumns(), 1);
+  const int extra = model.columnCount() - 1;
+  EXPECT_EQ(model.headerData(extra, Qt::Horizontal, Qt::DisplayRole).toString(), "(cell 8, past the header)");
+  EXPECT_EQ(model.data(model.index(1, extra), Qt::DisplayRole).toString(), "new plugs");
+  EXPECT_EQ(model.data(model.index(0, extra), Qt::DisplayRole).toString(), "");
+  EXPECT_TRUE(model.isOwnColumn(extra));
+  EXPECT_EQ(model.result(1).message(), "the row has 8 cells, the header 7");
+
+  ASSERT_TRUE(model.mergeWithNext(1, mph));
+  EXPECT_EQ(model.extraColumns(), 0);
+  EXPECT_EQ(model.data(model.index(1, mph), Qt::DisplayRole).toString(), "118,02");
+  EXPECT_EQ(model.result(1).message(), tools::kBadEntry);
+  model.setData(model.index(1, mph), QStringLiteral("118.02"), Qt::EditRole);
+  EXPECT_EQ(model.result(1).message(), "");
+  // Saved, the mended run is written anew, the other as it came.
+  EXPECT_EQ(model.written(), "Car Weight,Passenger Weight,ET,60 ft,MPH,drive,Notes\n"
+                             "3150,185,13.42,1.98,104.2,rear,ok\n"
+                             "3150,185,13.42,1.98,118.02,rear,new plugs\n");
+
+  model.undoStack().undo();
+  model.undoStack().undo();
+  EXPECT_EQ(model.extraColumns(), 1);
+  EXPECT_EQ(model.written(), file);
+  // Or the stray cell taken out.
+  ASSERT_TRUE(model.deleteCell(1, mph + 1));
+  EXPECT_EQ(model.extraColumns(), 0);
+  EXPECT_EQ(model.data(model.index(1, mph + 2), Qt::DisplayRole).toString(), "new plugs");
+  EXPECT_FALSE(model.deleteCell(0, model.columnCount() + 3));
+}
+
+}  // namespace
+}  // namespace milvane::logbook
