@@ -7,6 +7,9 @@
 namespace milvane::logs {
 namespace {
 
+// libcsv's own step for growing a cell's buffer.
+constexpr std::size_t kSmallestStep = 128;
+
 // libcsv trims blanks around unquoted cells unless told that nothing is a
 // blank; here a cell is taken exactly as written.
 int noBlanks(unsigned char) { return 0; }
@@ -38,6 +41,9 @@ void CsvReader::dropComplete() {
 
 void CsvReader::feed(std::string_view bytes) {
   dropComplete();
+  // libcsv grows a cell's buffer by a fixed step: as large as the bytes fed,
+  // a cell of megabytes grows in a few steps rather than in thousands.
+  csv_set_blk_size(&parser_, std::max(kSmallestStep, bytes.size()));
   if (failure_ == nullptr && !bytes.empty() &&
       csv_parse(&parser_, bytes.data(), bytes.size(), onCell, onRecordEnd, this) != bytes.size() &&
       failure_ == nullptr)
