@@ -47,7 +47,8 @@ void LogReader::finish() {
 // end of the file, what is left is the last piece.
 void LogReader::cut(bool atEnd) {
   if (!encodingKnown_) {
-    if (!atEnd && mayStartByteOrderMark(pending_)) return;
+    // Enough bytes to tell a spreadsheet's own file, and a byte order mark.
+    if (!atEnd && pending_.size() < kCompoundFile.size()) return;
     if (pending_.starts_with(kZip) || pending_.starts_with(kCompoundFile))
       throw NotALog("it is a spreadsheet's own file, not a CSV log: save it from the spreadsheet as CSV");
     if (const std::optional<ByteOrderMark> mark = byteOrderMarkOf(pending_)) {
