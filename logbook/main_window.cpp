@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QStyle>
@@ -456,6 +457,7 @@ bool MainWindow::settleDisk(Disk disk, bool saving) {
   const int unsaved = model_->undoStack().index() - model_->undoStack().cleanIndex();
   QMessageBox box(QMessageBox::Warning, kTitle, QString(), QMessageBox::NoButton, this);
   box.setObjectName(QStringLiteral("changedOnDisk"));
+  QPushButton* reload = nullptr;
   if (disk == Disk::Gone) {
     box.setText(QStringLiteral("%1 was removed or renamed on disk since it was opened here.").arg(name));
     box.setInformativeText(saving ? QStringLiteral("Save writes it there again.")
@@ -466,27 +468,31 @@ bool MainWindow::settleDisk(Disk disk, bool saving) {
     if (!saving) box.button(QMessageBox::Ok)->setText(QStringLiteral("&Keep Editing"));
   } else {
     box.setText(QStringLiteral("%1 has changed on disk since it was opened here.").arg(name));
-    QString reload = QStringLiteral("Reload reads it again");
-    if (unsaved != 0) reload += QStringLiteral(", and the changes made here since it was last saved are lost");
-    box.setInformativeText(reload + QStringLiteral(". Save As keeps them in a file of their own; the file on disk "
+    QString told = QStringLiteral("Reload reads it again");
+    if (unsaved != 0) told += QStringLiteral(", and the changes made here since it was last saved are lost");
+    box.setInformativeText(told + QStringLiteral(". Save As keeps them in a file of their own; the file on disk "
                                                    "is not written over."));
-    box.setStandardButtons(QMessageBox::Reset | QMessageBox::SaveAll | QMessageBox::Cancel);
-    box.button(QMessageBox::Reset)->setText(QStringLiteral("&Reload"));
+    box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::Cancel);
+    // A button of its own: the standard Reset would bring an undo arrow where the style gives buttons icons.
+    reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::ResetRole);
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this) != 0)
+      reload->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
     box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Save &As..."));
     box.button(QMessageBox::Cancel)->setText(saving ? QStringLiteral("Cancel") : QStringLiteral("&Keep Editing"));
   }
   box.setDefaultButton(QMessageBox::SaveAll);
-  switch (box.exec()) {
+  const int answer = box.exec();
+  if (reload != nullptr && box.clickedButton() == reload) {
+    const QString path = path_;
+    open(path, model_->settings());
+    return false;
+  }
+  switch (answer) {
     case QMessageBox::Save:
       return true;  // the file is gone: nothing on disk is written over
     case QMessageBox::SaveAll:
       saveAs();
       return false;
-    case QMessageBox::Reset: {
-      const QString path = path_;
-      open(path, model_->settings());
-      return false;
-    }
     default:
       return false;
   }
@@ -592,7 +598,7 @@ bool MainWindow::saveTo(const QString& path) {
     bytes = model_->written(*added);
   } catch (const logs::Unwritable& e) {
     const std::vector<std::string_view> header = model_->mapping().headerCells();
-    const QString column = e.column < header.size() && !header[e.column].empty() ? text(header[e.column])
+    const QString column = e.column < header.size() && !header[e.column].empty() ? shown(header[e.column], 40)
                                                                                  : QString::number(e.column + 1);
     refuse(QStringLiteral("save"), path,
            QStringLiteral("%1, column %2 holds “%3”, which a %4 file cannot hold: change that cell, or "

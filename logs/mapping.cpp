@@ -8,6 +8,7 @@
 
 namespace milvane::logs {
 
+using tools::cut;
 using tools::quoted;
 
 namespace {
@@ -55,7 +56,7 @@ std::string matchingName(std::string_view name) {
 
 std::string unclosedQuoteMessage(std::size_t run, std::size_t cell, std::span<const std::string> header) {
   const bool named = cell < header.size() && !trimmed(header[cell]).empty();
-  return (run == 0 ? std::string("the header") : "run " + std::to_string(run)) + ", column " + (named ? trimmed(header[cell]) : std::to_string(cell + 1)) +
+  return (run == 0 ? std::string("the header") : "run " + std::to_string(run)) + ", column " + (named ? cut(trimmed(header[cell])) : std::to_string(cell + 1)) +
          ": a quote opened here is never closed";
 }
 
@@ -172,7 +173,7 @@ void Mapping::mapFields(const MappingSettings& settings) {
     }
   }
   for (Field& field : fields_)
-    if (field.cell) field.origin = "column " + trimmed(header_[*field.cell]);
+    if (field.cell) field.origin = "column " + cut(trimmed(header_[*field.cell]));
 }
 
 void Mapping::mapField(Field& field, std::optional<std::string_view> start, const MappingSettings& settings) {

@@ -97,13 +97,6 @@ std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool mayStartByteOrderMark(std::string_view bytes) {
-  if (bytes.size() >= kUtf8Mark.size()) return false;
-  constexpr std::array<std::string_view, 3> kMarks = {kUtf8Mark, kUtf16LittleMark, kUtf16BigMark};
-  return std::any_of(kMarks.begin(), kMarks.end(),
-                     [bytes](std::string_view mark) { return mark.starts_with(bytes) && mark.size() > bytes.size(); });
-}
-
 std::string_view byteOrderMark(Encoding encoding) {
   switch (encoding) {
     case Encoding::Utf8:

@@ -36,9 +36,6 @@ std::optional<ByteOrderMark> byteOrderMarkOf(std::string_view bytes);
 // The mark written before a log in an encoding that had one.
 std::string_view byteOrderMark(Encoding encoding);
 
-// Whether a log's bytes may still start a byte order mark: too few to tell.
-bool mayStartByteOrderMark(std::string_view bytes);
-
 // How long a line end (one unit of '\r' or '\n') is in the encoding.
 std::size_t unitSize(Encoding encoding);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tools/dyno.h"
+#include "tools/quoted.h"
 
 namespace milvane::tool_charts {
 namespace {
@@ -28,7 +29,7 @@ void SeasonChart::Stat::add(const Stat& other) {
 
 void SeasonChart::add(const logs::BatchRow& row) {
   std::string label = "run " + std::to_string(row.number);
-  if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = row.cells[*labelCell_];
+  if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = tools::cut(row.cells[*labelCell_]);
   const auto value = [&](const tools::Box& box) -> Stat {
     const tools::Value* written = row.outcome.valueOf(box);
     if (!row.message.empty() || written == nullptr) return {};
@@ -73,7 +74,7 @@ chart::Chart SeasonChart::chart(const std::string& logName, const std::string& l
 
   if (runs_ <= kEveryRun) {
     // Every run marked and labelled.
-    c.xTitle = labelName.empty() ? "Run" : "Run (" + labelName + ")";
+    c.xTitle = labelName.empty() ? "Run" : "Run (" + tools::cut(labelName) + ")";
     c.xLabels = labels_;
     c.notes = notes_;
     for (std::size_t s = 0; s < 3; ++s) {

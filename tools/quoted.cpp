@@ -4,7 +4,7 @@
 
 namespace milvane::tools {
 
-std::string quoted(std::string_view text) {
+std::string cut(std::string_view text) {
   // Cut after its first 40 characters, each whole.
   constexpr std::size_t kShown = 40;
   std::size_t end = 0, shown = 0;
@@ -13,11 +13,11 @@ std::string quoted(std::string_view text) {
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     ++shown;
   }
-  std::string out(1, '"');
-  out.append(text.substr(0, end));
+  std::string out(text.substr(0, end));
   if (end < text.size()) out.append("\u2026");
-  out.push_back('"');
   return out;
 }
+
+std::string quoted(std::string_view text) { return '"' + cut(text) + '"'; }
 
 }  // namespace milvane::tools

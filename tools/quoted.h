@@ -6,8 +6,12 @@
 
 namespace milvane::tools {
 
-// A text in double quotes, as messages show what was typed: "13.4O"; a
-// text longer than 40 characters cut to those with "…" after them.
+// A text as a message or a chart names it: longer than 40 characters, cut
+// to those with "…" after them (a cell may hold megabytes).
+std::string cut(std::string_view text);
+
+// A text in double quotes, as messages show what was typed: "13.4O", cut
+// as above.
 std::string quoted(std::string_view text);
 
 }  // namespace milvane::tools

@@ -89,6 +89,9 @@ QStringList boxes(const std::function<void()>& act, std::vector<QMessageBox::Sta
     const QMessageBox::StandardButton answer = answers.empty() ? QMessageBox::Cancel : answers.front();
     if (!answers.empty()) answers.erase(answers.begin());
     QAbstractButton* button = box->button(answer);
+    // A button of the box's own (Reload) is answered by its role's standard button.
+    for (QAbstractButton* own : box->buttons())
+      if (button == nullptr && answer == QMessageBox::Reset && box->buttonRole(own) == QMessageBox::ResetRole) button = own;
     if (button == nullptr) button = box->escapeButton();
     QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
   });

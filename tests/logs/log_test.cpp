@@ -85,6 +85,16 @@ TEST(Log, KeepsEveryCellAndComputesInTheLogsNotation) {
   EXPECT_EQ(rows[3][14], "the row has 11 cells, the header 10");
 }
 
+// A column's name comes from the user's file and may be a stray paste:
+// a message names it cut, as it shows a cell.
+TEST(Log, AMessageNamesALongColumnCut) {
+  const std::string name = "ET " + std::string(60, 's');
+  const std::vector<std::string> header = {"Car Weight", "Passenger Weight", name, "60 ft", "MPH"};
+  const Mapping mapping(tools::dyno::kTool, header, {kPoint, {{"et", name}}, {}, {}});
+  const RowResult result = mapping.compute(Record{"3150", "185", "13.4O", "2", "104"}, kPoint);
+  EXPECT_EQ(result.where, "column ET " + std::string(37, 's') + "\u2026: \"13.4O\"");
+}
+
 TEST(Log, ALogWrittenHereReadsBackTheSame) {
   // (A row longer than the header is left out: written, it is longer than
   // the written header by as many cells, and its message counts them so.)
