@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_toolkit.h"
 
 #include "toolkit/qt/classic_frame.h"
+#include "toolkit/qt/x11_frame.h"
 #include "notation/number_locale.h"
 
 #include <QAbstractButton>
@@ -616,15 +617,29 @@ void QtWindow::frameSeen() {
   }
   if (movingTo_) {
     const QPoint to = *movingTo_;
-    const bool there = window_->pos() == to;
+    // Qt's copy of where the window stands, and under X the server's own
+    // word (a pixel apart at a fractional scale is there). Qt's copy may be
+    // stale, and then Qt sees no move to make: the server is asked directly
+    // once it has disagreed for two looks, since the first may only be a
+    // move the server has not carried out yet.
+    const bool qtThere = window_->pos() == to;
+    const std::optional<QPoint> server = x11FramePosition(*window_);
+    const bool serverElsewhere = qtThere && server && (*server - to).manhattanLength() > 2;
+    const bool there = qtThere && !serverElsewhere;
     const bool settled = std::chrono::steady_clock::now() - movedAt_ > kMoveSettles;
+    const bool elsewhereBefore = std::exchange(serverElsewhere_, serverElsewhere);
     if (!normal || settled || (!there && moveTries_ == 0)) {
       movingTo_.reset();
     } else {
       lookAgainSoon();
       if (!there) {
-        --moveTries_;
-        window_->move(to);
+        if (!qtThere) {
+          --moveTries_;
+          window_->move(to);
+        } else if (elsewhereBefore) {
+          --moveTries_;
+          x11MoveFrame(*window_, to);
+        }
         return;
       }
     }
@@ -638,10 +653,13 @@ void QtWindow::frameSeen() {
 // that puts it elsewhere while it frames the window has it moved back: GNOME
 // Shell 48 on a busy machine carries out a move asked for just after the
 // window was mapped, then frames the window where it was before, with no
-// event after that. So the toolkit also looks again on its own meanwhile.
+// event after that. So the toolkit also looks again on its own meanwhile,
+// and under X asks the server where the frame is, as Qt's copy of the
+// frame's extents can be stale then.
 void QtWindow::expectMove(QPoint to) {
   movingTo_ = to;
   moveTries_ = kMoveTries;
+  serverElsewhere_ = false;
   movedAt_ = std::chrono::steady_clock::now();
 }
 

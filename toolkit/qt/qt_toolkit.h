@@ -115,6 +115,7 @@ class QtWindow : public Window {
   // how many more times it is moved there again, and since when.
   std::optional<QPoint> movingTo_;
   int moveTries_ = 0;
+  bool serverElsewhere_ = false;  // the X server had the frame elsewhere than Qt at the last look
   std::chrono::steady_clock::time_point movedAt_;
 };
 
