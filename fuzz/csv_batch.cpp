@@ -144,8 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Run run = runBatch(settings, input, cut);
   // How the bytes arrive changes nothing.
   const Run whole = runBatch(settings, input, input.size());
-  if (run.notALog != whole.notALog) fail("binary data refused or not depending on where the input is cut");
-  if (run.notALog) return 0;
+  // Binary data is refused as soon as it arrives; bytes before it that
+  // leave the log unusable (a header without a needed column) are told first.
+  if (run.notALog != whole.notALog && !(whole.notALog && run.unusable))
+    fail("binary data refused or not depending on where the input is cut");
+  if (run.notALog || whole.notALog) return 0;
   if (run.unusable != whole.unusable || run.out != whole.out || run.rowsWithMessage != whole.rowsWithMessage)
     fail("the output depends on where the input is cut");
   if (run.unusable && run.out.empty()) return 0;
