@@ -135,9 +135,14 @@ EOF
   export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/system-bus"
   wait_for 10 test -S "$runtime/system-bus" || fail "GNOME Shell cannot start: no system bus: $(tail -n 2 "$runtime/system-bus.log" | tr '\n' ' ')"
   # GNOME Shell 43 can hang for good as it starts (a child it forks waits on a
-  # lock that another of its threads held): one such start is tried again.
-  gnome_shell || { echo "  GNOME Shell did not answer after it started; starting it again"; gnome_shell; } ||
-    fail "GNOME Shell cannot start: it does not answer on the session bus: $(grep -v 'fd limit' "$runtime/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
+  # lock that another of its threads held), more often on a busy machine:
+  # such a start is ended and tried again, up to three starts.
+  for attempt in 1 2 3; do
+    gnome_shell && return 0
+    [ "$attempt" -lt 3 ] || break
+    echo "  GNOME Shell did not answer after it started ($(grep -v 'fd limit' "$runtime/gnome-shell.log" | tail -n 1)); starting it again"
+  done
+  fail "GNOME Shell cannot start: it does not answer on the session bus: $(grep -v 'fd limit' "$runtime/gnome-shell.log" | tail -n 3 | tr '\n' ' ')"
 }
 
 # One start of GNOME Shell, up to the desktop with the overview left; false
@@ -147,7 +152,10 @@ gnome_shell() {
   start_in_session "$runtime/gnome-shell.log" gnome-shell --headless --wayland --virtual-monitor "${width}x$height"
   shell=$!
   if ! wait_for 30 on_bus org.gnome.Shell /org/gnome/Shell; then
+    # A hung start may not end on TERM, and would hold the display it took.
     kill -TERM "-$shell" 2>/dev/null || true
+    sleep 1
+    kill -KILL "-$shell" 2>/dev/null || true
     return 1
   fi
   wait_for 10 grep -q 'Using public X11 display' "$runtime/gnome-shell.log" ||
