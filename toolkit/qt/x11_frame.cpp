@@ -38,8 +38,13 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 }
 
 std::optional<Frame> frameOf(const QWidget& window) {
+  // Only Qt's xcb platform has a connection to ask: offscreen may answer
+  // for X11 without one.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || !window.isVisible() || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+  if (x11 == nullptr || x11->connection() == nullptr || !window.isVisible() ||
+      !window.testAttribute(Qt::WA_WState_Created))
+    return std::nullopt;
   xcb_connection_t* connection = x11->connection();
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
