@@ -327,7 +327,7 @@ void MainWindow::fillXColumns() {
   xColumn_->addItem(QStringLiteral("run number"), -1);
   const std::vector<std::string>& header = model_->mapping().header();
   for (std::size_t c = 0; c < header.size(); ++c)
-    xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : shown(header[c], 40),
+    xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : named(header[c]),
                       static_cast<int>(c));
   const std::optional<std::size_t> label = season_->labelCell();
   xColumn_->setCurrentIndex(label ? static_cast<int>(*label) + 1 : 0);
@@ -598,7 +598,7 @@ bool MainWindow::saveTo(const QString& path) {
     bytes = model_->written(*added);
   } catch (const logs::Unwritable& e) {
     const std::vector<std::string_view> header = model_->mapping().headerCells();
-    const QString column = e.column < header.size() && !header[e.column].empty() ? shown(header[e.column], 40)
+    const QString column = e.column < header.size() && !header[e.column].empty() ? named(header[e.column])
                                                                                  : QString::number(e.column + 1);
     refuse(QStringLiteral("save"), path,
            QStringLiteral("%1, column %2 holds “%3”, which a %4 file cannot hold: change that cell, or "

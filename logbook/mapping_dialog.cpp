@@ -19,13 +19,7 @@
 namespace milvane::logbook {
 namespace {
 
-
 constexpr int kEveryRun = -1;  // the choice's data for "the same for every run"
-
-// A header's name as the dialog shows it: a long one cut, with an ellipsis.
-QString shortened(const std::string& name) { return shown(name, 40); }
-
-
 
 calc::NumberLocale otherNotation(const calc::NumberLocale& own) {
   return own.decimal == "," ? calc::NumberLocale{} : calc::NumberLocale{",", "-", "+"};
@@ -62,12 +56,12 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const logs::Ma
       } catch (const logs::Ambiguous& a) {
         if (tried.headerNames.contains(a.input)) break;
         tried.headerNames[a.input] = std::string(header[a.first]);
-        const QString first = shortened(header[a.first]);
+        const QString first = named(header[a.first]);
         twice << (a.first == a.second
                       ? QStringLiteral("“%1” reads as more than one input: it is taken for %2.")
                             .arg(first, captionOf(a.input))
                       : QStringLiteral("“%1” and “%2” both name %3: the first is taken.")
-                            .arg(first, shortened(header[a.second]), captionOf(a.input)));
+                            .arg(first, named(header[a.second]), captionOf(a.input)));
       } catch (const logs::CommandError&) {
         break;
       }
@@ -81,7 +75,7 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const logs::Ma
     auto* choice = new QComboBox;
     choice->setObjectName(QStringLiteral("column-") + text(column));
     for (std::size_t i = 0; i < header_.size(); ++i)
-      choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : shortened(header_[i]),
+      choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : named(header_[i]),
                       static_cast<int>(i));
     choice->addItem(QStringLiteral("the same for every run"), kEveryRun);
     auto* value = new QLineEdit;
@@ -158,7 +152,7 @@ std::optional<MappingDialog::Problem> MappingDialog::problem() const {
   } catch (const logs::Ambiguous& a) {
     return Problem{a.input, QStringLiteral("%1: “%2” and “%3” read alike; rename one of them in "
                                            "the log to choose it.")
-                                .arg(captionOf(a.input), shortened(header_[a.first]), shortened(header_[a.second]))};
+                                .arg(captionOf(a.input), named(header_[a.first]), named(header_[a.second]))};
   } catch (const logs::CommandError& e) {
     return Problem{{}, QString::fromUtf8(e.what())};
   }

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "tools/quoted.h"
+
 namespace milvane::logbook {
 
 inline QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -21,5 +23,9 @@ inline QString shown(std::string_view s, qsizetype most = 200) {
   if (start.size() <= most && read == s.size()) return start;
   return start.left(most) + QChar(0x2026);
 }
+
+// A text from the log that names something (a column, in a list or a
+// message), cut as the messages of both programs cut it.
+inline QString named(std::string_view s) { return text(tools::cut(s)); }
 
 }  // namespace milvane::logbook
