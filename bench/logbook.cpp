@@ -35,9 +35,9 @@ extern char** environ;
 #include <string>
 #include <vector>
 
-#include "logbook/log_model.h"
-#include "logbook/main_window.h"
-#include "logs/log.h"
+#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/main_window.h"
+#include "runlog/log.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
       file.open(QIODevice::ReadOnly);
       const QByteArray bytes = file.readAll();
       milvane::logbook::LogModel model;
-      model.load(milvane::logs::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+      model.load(milvane::runlog::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
                  milvane::calc::NumberLocale{});
       f.logbook.push_back(std::chrono::duration<double>(Clock::now() - start).count());
       if (model.runs() != static_cast<std::size_t>(f.runs)) return 1;

@@ -1,5 +1,5 @@
 // The product side of the benchmarks: milvane3's own start-up (the same
-// steps as app/main.cpp) with a probe, in one of these modes:
+// steps as milvane3/main.cpp) with a probe, in one of these modes:
 //   paint      print the clock at the menu window's first paint and exit
 //   memory     peak resident memory after start, then with all five tool
 //              windows open through the menu window's buttons
@@ -28,11 +28,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/project.h"
+#include "milvane3/project.h"
 #include "bench/probe.h"
 #include "calc/number.h"
-#include "shell/tool_window.h"
-#include "toolkit/qt/qt_toolkit.h"
+#include "milvane3/shell/tool_window.h"
+#include "formkit/qt/qt_toolkit.h"
 #include "tools/compression.h"
 #include "tools/converters.h"
 #include "tools/displacement.h"
@@ -41,7 +41,7 @@
 namespace {
 
 using milvane::shell::kMenuWindow;
-using milvane::toolkit::QtToolkit;
+using milvane::formkit::QtToolkit;
 namespace dyno = milvane::tools::dyno;
 namespace rpm_to_mph = milvane::tools::rpm_to_mph;
 namespace mph_to_rpm = milvane::tools::mph_to_rpm;
@@ -71,7 +71,7 @@ void memory(QtToolkit& tk) {
 }
 
 void countUp(QtToolkit& tk) {
-  milvane::toolkit::Window* window = tk.loadedWindow(dyno::kWindow);
+  milvane::formkit::Window* window = tk.loadedWindow(dyno::kWindow);
   const milvane::calc::NumberLocale locale = tk.numberLocale();
   const std::int64_t start = bench::nowNs();
   const double cpuStart = bench::cpuSeconds();
@@ -169,7 +169,7 @@ void calculate(QtToolkit& tk) {
 
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "paint";
-  // As app/main.cpp.
+  // As milvane3/main.cpp.
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("milvane3"));
   QApplication::setOrganizationName(QStringLiteral("Wendral Tuning"));
@@ -195,5 +195,5 @@ int main(int argc, char** argv) {
       });
     });
   });
-  return toolkit.run(milvane::app::projectRecord());
+  return toolkit.run(milvane::project::projectRecord());
 }

@@ -1,9 +1,9 @@
 # Checks that every quoted include in the layers' folders names its header
 # from the project root ("calc/number.h") and that nothing by that name lies
 # beside the including file. The compiler looks there first, before the
-# include roots, so "qt/qt_toolkit.h" from toolkit/ or "../forms/calculate.h"
+# include roots, so "qt/qt_toolkit.h" from formkit/ or "../milvane3/windows/calculate.h"
 # from calc/ would pass the walls that milvane_layer builds.
-#   cmake -DROOT=<source root> -DFOLDERS=calc,toolkit/qt,... -P CheckIncludesFromRoot.cmake
+#   cmake -DROOT=<source root> -DFOLDERS=calc,formkit/qt,... -P CheckIncludesFromRoot.cmake
 string(REPLACE "," ";" folders "${FOLDERS}")
 set(wrong "")
 foreach(folder IN LISTS folders)

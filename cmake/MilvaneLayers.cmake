@@ -3,7 +3,7 @@
 # an include root in the build tree, include/<target>/, that holds
 # <folder>/<header>.h as a link to each header directly in <folder> (a
 # subfolder is a library of its own), and makes that root the target's public
-# include directory. So "forms/calculate.h" is found only where milvane_forms
+# include directory. So "milvane3/windows/calculate.h" is found only where milvane_windows
 # is linked, and a wrong dependency fails to build. A header included through
 # its link finds nothing beside it but the links of its own folder.
 #

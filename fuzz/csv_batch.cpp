@@ -1,4 +1,4 @@
-// the logs' batch (logs::Batch), as milvane3-calc runs it, fed with arbitrary bytes. The first
+// the logs' batch (runlog::Batch), as milvane3-calc runs it, fed with arbitrary bytes. The first
 // byte chooses the tool (bits 0-2, modulo five), the delimiter (bit 3: ';'
 // instead of ','; bit 6: none given, detected from the header line), the
 // locale (bit 4: a decimal comma) and whether a header naming every input
@@ -34,10 +34,10 @@
 #include <utility>
 #include <vector>
 
-#include "logs/batch.h"
-#include "logs/csv.h"
-#include "logs/reader.h"
-#include "logs/text.h"
+#include "runlog/batch.h"
+#include "runlog/csv.h"
+#include "runlog/reader.h"
+#include "runlog/text.h"
 #include "tools/tool.h"
 
 using namespace milvane;
@@ -97,10 +97,10 @@ struct Run {
 };
 
 // The input in two feeds, cut at cut, and the end.
-Run runBatch(const logs::BatchSettings& settings, std::string_view input, std::size_t cut) {
+Run runBatch(const runlog::BatchSettings& settings, std::string_view input, std::size_t cut) {
   Run run;
   std::size_t reports = 0;
-  logs::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
+  runlog::Batch batch(settings, run.out, [&reports](std::size_t, std::string_view, std::string_view message) {
     if (message.empty()) fail("a row reported without a message");
     ++reports;
   });
@@ -108,9 +108,9 @@ Run runBatch(const logs::BatchSettings& settings, std::string_view input, std::s
     batch.feed(input.substr(0, cut));
     batch.feed(input.substr(cut));
     batch.finish();
-  } catch (const logs::CommandError&) {
+  } catch (const runlog::CommandError&) {
     run.unusable = true;  // the rows before a quote never closed are written
-  } catch (const logs::NotALog&) {
+  } catch (const runlog::NotALog&) {
     run.notALog = true;  // binary: refused as soon as it shows
   }
   run.rowsWithMessage = batch.rowsWithMessage();
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const tools::Tool& tool = *tools::all()[(data[0] & 7) % tools::all().size()];
   const char chosen = (data[0] & 8) ? ';' : ',';
-  logs::BatchSettings settings;
+  runlog::BatchSettings settings;
   settings.tool = &tool;
   if (!(data[0] & 64)) settings.delimiter = chosen;
   if (data[0] & 16) settings.locale = calc::NumberLocale{",", "-", "+"};
@@ -159,14 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // byte order mark, else UTF-8 or Windows-1252), the byte order mark left
   // out, the delimiter given or that of the header line.
   std::string_view bytes = input;
-  logs::Decoding decoding;
-  if (const std::optional<logs::ByteOrderMark> mark = logs::byteOrderMarkOf(bytes)) {
+  runlog::Decoding decoding;
+  if (const std::optional<runlog::ByteOrderMark> mark = runlog::byteOrderMarkOf(bytes)) {
     decoding = {mark->encoding, true};
     bytes.remove_prefix(mark->length);
   }
-  const std::string text = logs::decode(bytes, decoding);
+  const std::string text = runlog::decode(bytes, decoding);
   const std::string_view log = text;
-  const char delimiter = settings.delimiter.value_or(logs::detectDelimiter(log));
+  const char delimiter = settings.delimiter.value_or(runlog::detectDelimiter(log));
   bool open = false;
   std::vector<Record> records = split(log, delimiter, &open);
   if (run.unusable && !open) fail("an unusable header, and yet something was written");
@@ -179,10 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!header.empty() && header.back().empty()) header.pop_back();
   // The log's own cells that are written anew: its result and message
   // columns, as a log this program wrote has them.
-  std::vector<std::string> ownNames{logs::matchingName("message")};
-  for (const tools::Box& box : tool.results) ownNames.push_back(logs::matchingName(box.column));
+  std::vector<std::string> ownNames{runlog::matchingName("message")};
+  for (const tools::Box& box : tool.results) ownNames.push_back(runlog::matchingName(box.column));
   const auto writtenAnew = [&](const std::string& name) {
-    return std::find(ownNames.begin(), ownNames.end(), logs::matchingName(name)) != ownNames.end();
+    return std::find(ownNames.begin(), ownNames.end(), runlog::matchingName(name)) != ownNames.end();
   };
 
   const std::vector<Record> rows = split(out, delimiter);
@@ -193,14 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The message: in the log's own message column, or after everything.
   std::size_t messageAt = headerRow.size() - 1;
   for (std::size_t c = 0; c < header.size(); ++c)
-    if (logs::matchingName(header[c]) == "message") {
+    if (runlog::matchingName(header[c]) == "message") {
       messageAt = c;
       break;
     }
   std::vector<std::size_t> resultsAt;
   for (const tools::Box& box : tool.results)
     for (std::size_t c = 0; c < headerRow.size(); ++c)
-      if (logs::matchingName(headerRow[c]) == logs::matchingName(box.column)) {
+      if (runlog::matchingName(headerRow[c]) == runlog::matchingName(box.column)) {
         resultsAt.push_back(c);
         break;
       }

@@ -32,14 +32,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/project.h"
-#include "logbook/log_model.h"
-#include "logbook/main_window.h"
-#include "logbook/mapping_dialog.h"
+#include "milvane3/project.h"
+#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/main_window.h"
+#include "milvane3-logbook/mapping_dialog.h"
 #include "notation/number_locale.h"
 #include "screenshooter/dark_palette.h"
-#include "shell/tool_window.h"
-#include "toolkit/qt/qt_toolkit.h"
+#include "milvane3/shell/tool_window.h"
+#include "formkit/qt/qt_toolkit.h"
 #include "tools/compression.h"
 #include "tools/converters.h"
 #include "tools/displacement.h"
@@ -213,14 +213,14 @@ int main(int argc, char** argv) {
     std::fputs("usage: milvane3_screenshots <folder> [--dark]\n", stderr);
     return 2;
   }
-  QApplication::setWindowIcon(milvane::toolkit::windowIcon());
+  QApplication::setWindowIcon(milvane::formkit::windowIcon());
   if (dark) QApplication::setPalette(milvane::tools::darkPalette());
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  milvane::toolkit::QtToolkit toolkit(application);
+  milvane::formkit::QtToolkit toolkit(application);
   toolkit.answerMessageBox = [](QMessageBox& box) {
     std::fprintf(stderr, "unexpected message: %s\n", qPrintable(box.text()));
   };
-  toolkit.start(milvane::app::projectRecord());
+  toolkit.start(milvane::project::projectRecord());
 
   int failures = 0;
   for (const Shot& shot : kShots) {

@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/project.h"
+#include "milvane3/project.h"
 #include "form_print.h"
-#include "shell/frmchoice.h"
+#include "milvane3/shell/menu_window.h"
 #include "tools/tool.h"
 
 namespace milvane {
 namespace {
 
-using toolkit::ControlKind;
-using toolkit::Form;
+using formkit::ControlKind;
+using formkit::Form;
 
 class EveryWindow : public testing::TestWithParam<Form> {};
 
@@ -33,9 +33,9 @@ TEST_P(EveryWindow, NamesAreUnique) {
 TEST_P(EveryWindow, ControlsLieInsideTheirWindowOrFrame) {
   const auto& def = *GetParam().definition;
   for (const auto& c : def.controls) {
-    toolkit::Rect outer{0, 0, def.design.width, def.design.height};
+    formkit::Rect outer{0, 0, def.design.width, def.design.height};
     if (!c.parent.empty()) {
-      const auto* frame = toolkit::findControl(def, c.parent);
+      const auto* frame = formkit::findControl(def, c.parent);
       ASSERT_NE(frame, nullptr) << c.name;
       EXPECT_EQ(frame->kind, ControlKind::Frame) << c.name;
       outer = {0, 0, frame->rect.width, frame->rect.height};
@@ -52,7 +52,7 @@ TEST_P(EveryWindow, LabelsNameTextBoxes) {
   for (const auto& c : def.controls) {
     if (c.names.empty()) continue;
     EXPECT_EQ(c.kind, ControlKind::Label) << c.name;
-    const auto* box = toolkit::findControl(def, c.names);
+    const auto* box = formkit::findControl(def, c.names);
     ASSERT_NE(box, nullptr) << c.name;
     EXPECT_EQ(box->kind, ControlKind::TextBox) << c.name;
   }
@@ -66,7 +66,7 @@ TEST_P(EveryWindow, EveryButtonAndMenuItemIsWired) {
     if (c.kind == ControlKind::PushButton) pressable.insert(c.name);
   for (const auto& m : def.menus) {
     if (m.parent.empty()) continue;
-    EXPECT_NE(toolkit::findMenu(def, m.parent), nullptr) << m.name;
+    EXPECT_NE(formkit::findMenu(def, m.parent), nullptr) << m.name;
     pressable.insert(m.name);
   }
   for (auto name : pressable) EXPECT_TRUE(form.clicks.contains(name)) << name << " has no handler";
@@ -79,7 +79,7 @@ TEST_P(EveryWindow, FocusOrderNamesFocusableControls) {
   const auto& def = *GetParam().definition;
   std::set<std::string_view> seen;
   for (auto name : def.focusOrder) {
-    const auto* c = toolkit::findControl(def, name);
+    const auto* c = formkit::findControl(def, name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_TRUE(c->kind == ControlKind::TextBox || c->kind == ControlKind::PushButton ||
                 c->kind == ControlKind::OptionButton)
@@ -88,7 +88,7 @@ TEST_P(EveryWindow, FocusOrderNamesFocusableControls) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Project, EveryWindow, testing::ValuesIn(app::projectForms()),
+INSTANTIATE_TEST_SUITE_P(Project, EveryWindow, testing::ValuesIn(project::projectForms()),
                          [](const auto& info) { return std::string(info.param.definition->name); });
 
 // A description may name only what its window has: each input and result
@@ -99,26 +99,26 @@ class EveryTool : public testing::TestWithParam<const tools::Tool*> {};
 
 TEST_P(EveryTool, NamesOnlyBoxesItsWindowHas) {
   const tools::Tool& tool = *GetParam();
-  const toolkit::WindowDef* window = nullptr;
-  for (const Form& f : app::projectForms())
+  const formkit::WindowDef* window = nullptr;
+  for (const Form& f : project::projectForms())
     if (f.definition->name == tool.window) window = f.definition;
   ASSERT_NE(window, nullptr) << tool.window;
   std::vector<tools::Box> boxes(tool.inputs.begin(), tool.inputs.end());
   boxes.insert(boxes.end(), tool.results.begin(), tool.results.end());
   for (const tools::Box& box : boxes) {
     SCOPED_TRACE(box.name);
-    const toolkit::ControlDef* control = toolkit::findControl(*window, box.name);
+    const formkit::ControlDef* control = formkit::findControl(*window, box.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->kind, ControlKind::TextBox);
     EXPECT_EQ(control->role, box.role);
-    const toolkit::ControlDef* label = nullptr;
-    for (const toolkit::ControlDef& c : window->controls)
+    const formkit::ControlDef* label = nullptr;
+    for (const formkit::ControlDef& c : window->controls)
       if (c.kind == ControlKind::Label && c.names == box.name) label = &c;
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->caption, box.caption);
   }
   if (tool.option) {
-    const toolkit::ControlDef* option = toolkit::findControl(*window, tool.option->name);
+    const formkit::ControlDef* option = formkit::findControl(*window, tool.option->name);
     ASSERT_NE(option, nullptr) << tool.option->name;
     EXPECT_EQ(option->kind, ControlKind::OptionButton);
     EXPECT_TRUE(option->selected);
@@ -130,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(Project, EveryTool, testing::ValuesIn(tools::all()),
 
 TEST(ProjectRecord, WindowsInTheirOrder) {
   std::vector<std::string_view> names;
-  for (const Form& f : app::projectForms()) names.push_back(f.definition->name);
+  for (const Form& f : project::projectForms()) names.push_back(f.definition->name);
   EXPECT_EQ(names, (std::vector<std::string_view>{"frmchoice", "frmdyno", "frmtrans", "frmdisplace",
                                                   "frmcr", "frmtrn2"}));
-  EXPECT_EQ(app::projectRecord().startup, "frmchoice");
-  EXPECT_EQ(app::projectRecord().title, shell::kApplicationTitle);
+  EXPECT_EQ(project::projectRecord().startup, "frmchoice");
+  EXPECT_EQ(project::projectRecord().title, shell::kApplicationTitle);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "toolkit/toolkit.h"
+#include "formkit/toolkit.h"
 
-namespace milvane::toolkit {
+namespace milvane::formkit {
 inline void PrintTo(const Form& form, std::ostream* os) { *os << form.definition->name; }
-}  // namespace milvane::toolkit
+}  // namespace milvane::formkit

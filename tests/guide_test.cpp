@@ -23,16 +23,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/project.h"
+#include "milvane3/project.h"
 #include "calc/dyno.h"
-#include "toolkit/memory/memory_toolkit.h"
+#include "formkit/memory/memory_toolkit.h"
 
 namespace milvane {
 namespace {
 
-using toolkit::ControlDef;
-using toolkit::ControlKind;
-using toolkit::WindowDef;
+using formkit::ControlDef;
+using formkit::ControlKind;
+using formkit::WindowDef;
 
 // A Markdown table: its header cells and its rows below the separator.
 struct Table {
@@ -83,7 +83,7 @@ std::vector<Table> guideTables() {
 
 std::vector<const WindowDef*> toolWindows() {
   std::vector<const WindowDef*> windows;
-  for (const toolkit::Form& form : app::projectForms())
+  for (const formkit::Form& form : project::projectForms())
     if (form.definition->name != "frmchoice") windows.push_back(form.definition);
   return windows;
 }
@@ -112,8 +112,8 @@ TEST(GuideWorkedExamples, GiveWhatTheWindowsShow) {
     SCOPED_TRACE(std::string(window->caption));
     covered.push_back(window->name);
 
-    toolkit::MemoryToolkit tk;
-    tk.start(app::projectRecord());
+    formkit::MemoryToolkit tk;
+    tk.start(project::projectRecord());
     ASSERT_NE(tk.show(window->name), nullptr);
     std::vector<std::pair<std::string, std::string>> shown;
     for (const auto& row : table.rows) {
@@ -160,8 +160,8 @@ TEST(GuideMessages, AreTheWindowsOwnWords) {
   };
   for (const WindowDef* window : toolWindows()) {
     // Pressed as the window opens: its first required box is still empty.
-    toolkit::MemoryToolkit tk;
-    tk.start(app::projectRecord());
+    formkit::MemoryToolkit tk;
+    tk.start(project::projectRecord());
     ASSERT_NE(tk.show(window->name), nullptr);
     for (const ControlDef& c : window->controls)
       if (c.kind == ControlKind::PushButton) tk.press(window->name, c.name);

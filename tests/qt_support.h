@@ -19,10 +19,10 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/project.h"
+#include "milvane3/project.h"
 #include "form_print.h"
-#include "toolkit/qt/qt_toolkit.h"
-#include "toolkit/toolkit.h"
+#include "formkit/qt/qt_toolkit.h"
+#include "formkit/toolkit.h"
 
 inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -41,7 +41,7 @@ class QtProgram : public testing::Test {
       messages << box.text();
       icons << box.icon();
     };
-    tk.start(app::projectRecord());
+    tk.start(project::projectRecord());
   }
   void TearDown() override {
     if (!tk.ended()) tk.end();
@@ -88,7 +88,7 @@ class QtProgram : public testing::Test {
   // Chooses a menu item.
   void choose(std::string_view window, std::string_view item) { find<QAction>(window, item)->trigger(); }
 
-  toolkit::QtToolkit tk{*qApp};
+  formkit::QtToolkit tk{*qApp};
   QStringList messages;
   QList<QMessageBox::Icon> icons;
 };

@@ -185,7 +185,7 @@ struct ToolDescription {
   std::optional<OptionPair> option;  // none for the converters
   std::span<const Box> results;      // in the order of the window's layout
   // Whether a log of the tool's runs can be drawn as a season: the
-  // horsepower estimates run by run (tool_charts/season_chart.h).
+  // horsepower estimates run by run (charts/season_chart.h).
   bool seasonChart = false;
 };
 

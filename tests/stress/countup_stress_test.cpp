@@ -15,7 +15,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "tests/forms/worked_examples.h"
+#include "tests/milvane3/windows/worked_examples.h"
 #include "tests/stress/stress.h"
 #include "tools/dyno.h"
 

@@ -1,0 +1,138 @@
+#include "charts/season_chart.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "tools/dyno.h"
+#include "tools/quoted.h"
+
+namespace milvane::charts {
+namespace {
+
+// 1,204: digits in groups of three, as a count under a chart reads best.
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
+}  // namespace
+
+void SeasonChart::Stat::add(const Stat& other) {
+  if (other.count == 0) return;
+  low = count == 0 ? other.low : std::min(low, other.low);
+  high = count == 0 ? other.high : std::max(high, other.high);
+  sum += other.sum;
+  count += other.count;
+}
+
+void SeasonChart::add(const runlog::BatchRow& row) {
+  std::string label = "run " + std::to_string(row.number);
+  if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = tools::cut(row.cells[*labelCell_]);
+  const auto value = [&](const tools::Box& box) -> Stat {
+    const tools::Value* written = row.outcome.valueOf(box);
+    if (!row.message.empty() || written == nullptr) return {};
+    const double v = tools::asDouble(*written);
+    return {v, v, v, 1};
+  };
+
+  if (bins_.size() == kBins && bins_.back().runs == width_) {
+    // Full: each pair of bins becomes one of twice the width.
+    for (std::size_t i = 0; i < kBins / 2; ++i) {
+      Bin merged = bins_[2 * i];
+      merged.runs += bins_[2 * i + 1].runs;
+      for (std::size_t s = 0; s < merged.series.size(); ++s) merged.series[s].add(bins_[2 * i + 1].series[s]);
+      bins_[i] = merged;
+    }
+    bins_.resize(kBins / 2);
+    width_ *= 2;
+  }
+  if (bins_.empty() || bins_.back().runs == width_) bins_.push_back(Bin{row.number, 0, {}});
+  Bin& bin = bins_.back();
+  ++bin.runs;
+  bin.series[0].add(value(tools::dyno::kEtHp));
+  bin.series[1].add(value(tools::dyno::kMphHp));
+  bin.series[2].add(value(tools::dyno::kAverageHp));
+
+  ++runs_;
+  if (labels_.size() < kEveryRun) labels_.push_back(label);
+  if (!row.message.empty()) {
+    ++withMessage_;
+    if (notes_.size() < std::max(kEveryRun, kListed))
+      notes_.push_back("Run " + std::to_string(row.number) + " (" + label + "): " + std::string(row.message));
+  }
+}
+
+plot::Chart SeasonChart::chart(const std::string& logName, const std::string& labelName) const {
+  namespace dyno = tools::dyno;
+  const tools::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
+  plot::Chart c;
+  c.title = logName.empty() ? "Horsepower run by run" : "Horsepower run by run: " + logName;
+  c.yTitle = "Horsepower (" + std::string(dyno::kAverageHp.unit) + ")";
+  c.yFromZero = false;
+
+  if (runs_ <= kEveryRun) {
+    // Every run marked and labelled.
+    c.xTitle = labelName.empty() ? "Run" : "Run (" + tools::cut(labelName) + ")";
+    c.xLabels = labels_;
+    c.notes = notes_;
+    for (std::size_t s = 0; s < 3; ++s) {
+      plot::Line line;
+      line.label = tools::captionOnOneLine(*boxes[s]);
+      for (std::size_t i = 0; i < bins_.size(); ++i) {
+        const Stat& v = bins_[i].series[s];
+        if (v.count > 0) {
+          line.points.push_back(plot::Point{static_cast<double>(i), v.sum});
+        } else {
+          line.points.push_back(std::nullopt);
+        }
+      }
+      line.markers = true;
+      c.lines.push_back(std::move(line));
+    }
+    return c;
+  }
+
+  // Many runs: by run number, the means of each bin, and the average's
+  // low and high once a bin holds more than one run.
+  c.xTitle = "Run";
+  for (std::size_t i = 0; i < std::min(notes_.size(), kListed); ++i) c.notes.push_back(notes_[i]);
+  if (withMessage_ > 0)
+    c.notes.insert(c.notes.begin(), grouped(withMessage_) + (withMessage_ == 1 ? " run" : " runs") +
+                                        " with a message" + (withMessage_ > kListed ? ", the first:" : ":"));
+  // A bin's x: the middle of the runs it spans.
+  const auto xOf = [&](std::size_t i) {
+    const std::size_t next = i + 1 < bins_.size() ? bins_[i + 1].row : bins_[i].row + bins_[i].runs;
+    return width_ == 1 ? static_cast<double>(bins_[i].row) : (bins_[i].row + next - 1) / 2.0;
+  };
+  if (width_ > 1) {
+    plot::Band band;
+    band.label = tools::captionOnOneLine(dyno::kAverageHp) + ", low to high";
+    for (std::size_t i = 0; i < bins_.size(); ++i) {
+      const Stat& v = bins_[i].series[2];
+      if (v.count > 0) {
+        band.ranges.push_back(plot::Range{xOf(i), v.low, v.high});
+      } else {
+        band.ranges.push_back(std::nullopt);
+      }
+    }
+    c.bands.push_back(std::move(band));
+  }
+  for (std::size_t s = 0; s < 3; ++s) {
+    plot::Line line;
+    line.label = tools::captionOnOneLine(*boxes[s]) + (width_ > 1 ? ", mean" : "");
+    for (std::size_t i = 0; i < bins_.size(); ++i) {
+      const Stat& v = bins_[i].series[s];
+      if (v.count > 0) {
+        line.points.push_back(plot::Point{xOf(i), v.sum / static_cast<double>(v.count)});
+      } else {
+        line.points.push_back(std::nullopt);
+      }
+    }
+    c.lines.push_back(std::move(line));
+  }
+  return c;
+}
+
+}  // namespace milvane::charts

@@ -1,0 +1,66 @@
+#pragma once
+// The season chart of the log in the window: the same picture as
+// milvane3-calc's --chart, drawn on screen by the chart view and drawn anew
+// as runs change. A click on a run's mark names its row.
+
+#include <QPointF>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/chart.h"
+#include "milvane3-logbook/views/chart_view.h"
+
+namespace milvane::logbook {
+
+class LogModel;
+
+class SeasonView : public ChartView {
+  Q_OBJECT
+
+ public:
+  // The size the chart is exported at, as --chart draws it by default.
+  static constexpr int kExportWidth = 960;
+  static constexpr int kExportHeight = 600;
+
+  explicit SeasonView(LogModel& model, QWidget* parent = nullptr);
+
+  // The log's name in the chart's title; empty for a log not yet saved.
+  void setSource(const std::string& name);
+  // The note under empty axes, while the log has no row.
+  void setEmptyNote(const std::string& note);
+  // The cell of the log that labels each run (the date, by default, when the
+  // log has one); nothing for the row number.
+  void setLabelCell(std::optional<std::size_t> cell);
+  std::optional<std::size_t> labelCell() const;
+  // The chart as it stands, at the given size.
+  plot::Chart chartAt(int width, int height) const;
+
+  QSize sizeHint() const override { return {480, 300}; }
+
+  // The model's row of the run whose mark is within a few pixels of a point
+  // of the widget, or -1.
+  int rowAt(QPointF point) const;
+
+ signals:
+  // A run's mark clicked: its row in the model.
+  void runClicked(int row);
+
+ private:
+  void redrawLater();
+  void redraw();
+  // The model's row of the run a point of the chart stands for.
+  int rowOf(const Hit& hit) const;
+
+  LogModel& model_;
+  std::string source_;
+  std::string emptyNote_;
+  // Chosen by the user, for the log in the model; else the date column.
+  std::optional<std::optional<std::size_t>> labelCell_;
+  std::vector<int> runRows_;  // the model's row of each run on the chart, in order
+  bool pending_ = false;
+};
+
+}  // namespace milvane::logbook
