@@ -136,6 +136,55 @@ class Window : public testing::Test {
   MainWindow::MappingAnswer answer;
 };
 
+// A long log: the guide's runs with their drive, over and over. While it
+// opens, or while its runs are computed anew, each pass of the events notes
+// the values the bar shows and presses Cancel once it reaches `cancelAt`.
+class LongLog : public Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    if (HasFatalFailure()) return;
+    const char* const runs[] = {
+        "2026-04-11,Eddyville,3150,185,13.42,1.98,104.2,58,29.71,first pass of the year,rear\n",
+        "2026-05-02,Cordova,3150,185,,1.91,106.8,75,29.33,timing slip unreadable,rear\n",
+        "2026-06-20,Cordova,3150,185,12.97,1.89,107.9,88,29.21,\"hot, humid\",rear\n",
+    };
+    for (int r = 0; r < 30'000; ++r) bytes += runs[r % 3];
+    long_ = writeFile(dir, "long.csv", bytes);
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+      auto* progress = window.findChild<QProgressDialog*>(bar);
+      if (progress == nullptr) return;
+      if (progress != seen) {
+        seen = progress;
+        QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, &watch,
+                         [this](int value) { values.push_back(value); });
+        progress->show();  // at once, as on a machine slow enough for the bar to show
+      }
+      if (progress->value() >= cancelAt) progress->cancel();
+    });
+    watch.start(0);
+  }
+
+  // The long log open, and Columns and Notation about to be answered with a
+  // decimal comma (no ET reads), its runs computed under a bar of their own.
+  void openForADecimalComma() {
+    ASSERT_TRUE(window.open(long_));
+    answer = [](MappingDialog& dialog) -> std::optional<runlog::MappingSettings> {
+      dialog.notation().setCurrentIndex(1);
+      return dialog.settings();
+    };
+    bar = "dlgComputing";
+  }
+
+  QByteArray bytes = "Date,Track,Car Weight,Passenger Weight,ET,60 ft,MPH,Temp,Baro,Notes,Drive\n";
+  QString long_;
+  int cancelAt = std::numeric_limits<int>::max();
+  std::vector<int> values;
+  QString bar = "dlgOpening";
+  QPointer<QProgressDialog> seen;  // null again once that bar is gone
+  QTimer watch;
+};
+
 // The guide's season has no column for the drive: the dialog asks, filled in
 // by the automatic matching, and what it is told reads the log as
 // milvane3-calc's options do.
@@ -466,46 +515,20 @@ TEST_F(Window, EveryControlIsNamed) {
   }
 }
 
-}  // namespace
-}  // namespace milvane::logbook
+// The progress is told in steps up to the end, and the log is the one
+// milvane3-calc computes.
+TEST_F(LongLog, OpensWithItsProgressToldUpToTheEnd) {
+  ASSERT_TRUE(window.open(long_));
+  EXPECT_GT(values.size(), 10u);
+  EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
+  EXPECT_EQ(window.model().runs(), 30'000u);
+  EXPECT_EQ(window.model().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
+  EXPECT_EQ(window.path(), long_);
+}
 
-namespace milvane::logbook {
-namespace {
-
-// A long log (the guide's runs with their drive, over and over) opens with
-// its progress told in steps up to the end, the same log as milvane3-calc
-// computes; Cancel, while it is read or while its runs are computed, leaves
-// the log in the window as it was and asks nothing.
-TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
-  QByteArray bytes = "Date,Track,Car Weight,Passenger Weight,ET,60 ft,MPH,Temp,Baro,Notes,Drive\n";
-  const char* const runs[] = {
-      "2026-04-11,Eddyville,3150,185,13.42,1.98,104.2,58,29.71,first pass of the year,rear\n",
-      "2026-05-02,Cordova,3150,185,,1.91,106.8,75,29.33,timing slip unreadable,rear\n",
-      "2026-06-20,Cordova,3150,185,12.97,1.89,107.9,88,29.21,\"hot, humid\",rear\n",
-  };
-  for (int r = 0; r < 30'000; ++r) bytes += runs[r % 3];
-  const QString long_ = writeFile(dir, "long.csv", bytes);
-
-  // Each pass of the events while the log opens (or its runs are computed
-  // anew): the bar's values seen, and Cancel once it reaches `cancelAt`.
-  int cancelAt = std::numeric_limits<int>::max();
-  std::vector<int> values;
-  QString bar = "dlgOpening";
-  QPointer<QProgressDialog> seen;  // null again once that bar is gone
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* progress = window.findChild<QProgressDialog*>(bar);
-    if (progress == nullptr) return;
-    if (progress != seen) {
-      seen = progress;
-      QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged,
-                       [&](int value) { values.push_back(value); });
-      progress->show();  // at once, as on a machine slow enough for the bar to show
-    }
-    if (progress->value() >= cancelAt) progress->cancel();
-  });
-  watch.start(0);
-
+// Cancel while the bytes are read or while the runs are computed leaves the
+// log in the window as it was, and asks nothing.
+TEST_F(LongLog, CancelWhileItOpensLeavesTheWindowAsItWas) {
   ASSERT_TRUE(window.open(season));
   const std::string before = window.model().written();
   for (int at : {100, 700}) {  // reading the bytes, computing the runs
@@ -519,9 +542,11 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
     EXPECT_EQ(window.path(), season);
     EXPECT_EQ(statusLine(), "6 runs, 1 with a message");
   }
+}
 
-  // A fault found late in a long log: its message stands alone, the bar gone.
-  cancelAt = std::numeric_limits<int>::max();
+// A fault found late in a long log: its message stands alone, the bar gone.
+TEST_F(LongLog, AFaultFoundLateIsToldWithTheBarGone) {
+  ASSERT_TRUE(window.open(season));
   const QString late = writeFile(dir, "late.csv", bytes + "2026-08-15,Eddyville,3080,185,12.88,1.87,108.6,79,29.64,\"no end\n");
   bool barShown = false;
   EXPECT_EQ(answered([&] { window.open(late); }, QMessageBox::Ok, &barShown).toStdString(),
@@ -529,22 +554,12 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
                 ": run 30001, column Notes: a quote opened here is never closed");
   EXPECT_FALSE(barShown);
   EXPECT_EQ(window.path(), season);
+}
 
-  values.clear();
-  ASSERT_TRUE(window.open(long_));
-  EXPECT_GT(values.size(), 10u);
-  EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
-  EXPECT_EQ(window.model().runs(), 30'000u);
-  EXPECT_EQ(window.model().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
-  EXPECT_EQ(window.path(), long_);
-
-  // Columns and Notation computes every run anew under the same bar:
-  // Cancel leaves the log as read, with no step to undo.
-  answer = [](MappingDialog& dialog) -> std::optional<runlog::MappingSettings> {
-    dialog.notation().setCurrentIndex(1);  // a decimal comma: no ET reads
-    return dialog.settings();
-  };
-  bar = "dlgComputing";
+// Columns and Notation computes every run anew under a progress bar too:
+// Cancel leaves the log as read, with no step to undo.
+TEST_F(LongLog, CancelWhileColumnsAndNotationComputesLeavesTheLogAsRead) {
+  ASSERT_NO_FATAL_FAILURE(openForADecimalComma());
   const std::string read = window.model().written();
   cancelAt = 500;
   values.clear();
@@ -553,21 +568,21 @@ TEST_F(Window, ALongLogShowsItsProgressAndCancelLeavesTheWindowAsItWas) {
   EXPECT_GE(*std::max_element(values.begin(), values.end()), 500);
   EXPECT_EQ(window.model().written(), read);
   EXPECT_FALSE(window.model().undoStack().canUndo());
+}
 
-  cancelAt = std::numeric_limits<int>::max();
+// Left to finish, Columns and Notation computes every run anew, its
+// progress told up to the end, as one step to undo.
+TEST_F(LongLog, ColumnsAndNotationComputesEveryRunAnewAsOneStep) {
+  ASSERT_NO_FATAL_FAILURE(openForADecimalComma());
+  const std::string read = window.model().written();
   values.clear();
   window.findChild<QAction*>("mnuColumns")->trigger();
+  ASSERT_FALSE(values.empty());
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
   EXPECT_EQ(window.model().runsWithMessage(), 30'000u);
   window.model().undoStack().undo();
   EXPECT_EQ(window.model().written(), read);
 }
-
-}  // namespace
-}  // namespace milvane::logbook
-
-namespace milvane::logbook {
-namespace {
 
 // A spreadsheet's file (Windows-1252, CRLF, a quoted empty cell), one note
 // edited and saved with its own columns: byte for byte as it was but for
@@ -709,12 +724,6 @@ TEST_F(Window, AFileChangedOnDiskIsNeverWrittenOverSilently) {
   EXPECT_TRUE(readFile(season).contains("edited again"));
 }
 
-}  // namespace
-}  // namespace milvane::logbook
-
-namespace milvane::logbook {
-namespace {
-
 // A header naming one input twice opens the dialog with both columns
 // offered, the first taken; the one chosen is read.
 TEST_F(Window, AHeaderNamingAnInputTwiceAsksWhichColumn) {
@@ -759,12 +768,6 @@ TEST(MappingDialogOk, NeverClosesOnAMistake) {
   EXPECT_EQ(mapping.cellOf("drive"), std::nullopt);
   EXPECT_EQ(mapping.fixedOf("drive"), "rear");
 }
-
-}  // namespace
-}  // namespace milvane::logbook
-
-namespace milvane::logbook {
-namespace {
 
 // A 5 MB note, as a stray paste into a spreadsheet leaves: the table and
 // every list show it cut, so the log opens and edits as fast as without it.
