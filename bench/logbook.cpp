@@ -9,10 +9,12 @@
 // less before, the file's bytes included), milvane3-calc's time for the
 // same log (median of 5, the whole process) and its peak memory (ru_maxrss
 // of the child). For the largest log it then opens it in the logbook's
-// window (offscreen unless a platform is set) and prints the time of an
-// edit in the middle run, its recompute and the redraw of the chart and the
-// table it brings, and the time to paint the table scrolled to the middle
-// (medians of 5).
+// window (offscreen unless a platform is set) and prints the times of an
+// edit in the middle run: until the window has painted what it changed (its
+// recompute, the chart's figures, the run's row and the counts), until the
+// whole window is painted again as well, and until the chart's new picture,
+// drawn off the window's thread, is on screen; and the time to paint the
+// table scrolled to the middle (medians of 5).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,6 +39,7 @@ extern char** environ;
 
 #include "milvane3-logbook/document/log_model.h"
 #include "milvane3-logbook/main_window.h"
+#include "milvane3-logbook/views/season_view.h"
 #include "runlog/log.h"
 
 namespace {
@@ -154,21 +157,29 @@ int main(int argc, char** argv) {
   QTableView& table = window.table();
   const int middle = model.rowCount() / 2;
   const int et = model.columnOfCell(4);  // the ET column of the log written above
-  std::vector<double> edits, paints;
+  const auto* season = window.findChild<milvane::logbook::SeasonView*>();
+  std::vector<double> shown, edits, charted, paints;
   for (int round = 0; round < 5; ++round) {
     start = Clock::now();
     model.setData(model.index(middle, et), round % 2 == 0 ? QStringLiteral("13.05") : QStringLiteral("13.42"),
                   Qt::EditRole);
-    QApplication::processEvents();  // the chart redrawn
+    QApplication::processEvents();  // the chart's figures changed, what changed painted as on screen
+    shown.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     window.grab();                  // and everything painted
     edits.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    // The chart's new picture, drawn off the window's thread, on screen.
+    while (!season->drawn()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.grab();
+    charted.push_back(std::chrono::duration<double>(Clock::now() - start).count());
 
     table.scrollTo(model.index(middle + round * 37, 0), QAbstractItemView::PositionAtCenter);
     start = Clock::now();
     table.viewport()->grab();
     paints.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
+  std::printf("edit_shown_s %.4f\n", median(shown));
   std::printf("edit_recompute_redraw_s %.4f\n", median(edits));
+  std::printf("edit_chart_drawn_s %.4f\n", median(charted));
   std::printf("table_paint_scrolled_to_middle_s %.4f\n", median(paints));
   return 0;
 }

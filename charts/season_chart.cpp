@@ -27,40 +27,84 @@ void SeasonChart::Stat::add(const Stat& other) {
   count += other.count;
 }
 
-void SeasonChart::add(const runlog::BatchRow& row) {
-  std::string label = "run " + std::to_string(row.number);
-  if (labelCell_ && *labelCell_ < row.cells.size() && !row.cells[*labelCell_].empty()) label = tools::cut(row.cells[*labelCell_]);
+namespace {
+
+// A run's label on the chart and in its note.
+std::string labelOf(const SeasonChart::Run& run) {
+  return run.label.empty() ? "run " + std::to_string(run.number) : tools::cut(run.label);
+}
+
+std::string noteOf(const SeasonChart::Run& run) {
+  return "Run " + std::to_string(run.number) + " (" + labelOf(run) + "): " + std::string(run.message);
+}
+
+}  // namespace
+
+void SeasonChart::Bin::take(const Run& run) {
   const auto value = [&](const tools::Box& box) -> Stat {
-    const tools::Value* written = row.outcome.valueOf(box);
-    if (!row.message.empty() || written == nullptr) return {};
+    const tools::Value* written = run.outcome.valueOf(box);
+    if (!run.message.empty() || written == nullptr) return {};
     const double v = tools::asDouble(*written);
     return {v, v, v, 1};
   };
+  ++runs;
+  if (!run.message.empty()) ++messages;
+  series[0].add(value(tools::dyno::kEtHp));
+  series[1].add(value(tools::dyno::kMphHp));
+  series[2].add(value(tools::dyno::kAverageHp));
+}
 
+void SeasonChart::add(const Run& run) {
   if (bins_.size() == kBins && bins_.back().runs == width_) {
     // Full: each pair of bins becomes one of twice the width.
     for (std::size_t i = 0; i < kBins / 2; ++i) {
       Bin merged = bins_[2 * i];
       merged.runs += bins_[2 * i + 1].runs;
+      merged.messages += bins_[2 * i + 1].messages;
       for (std::size_t s = 0; s < merged.series.size(); ++s) merged.series[s].add(bins_[2 * i + 1].series[s]);
       bins_[i] = merged;
     }
     bins_.resize(kBins / 2);
     width_ *= 2;
   }
-  if (bins_.empty() || bins_.back().runs == width_) bins_.push_back(Bin{row.number, 0, {}});
-  Bin& bin = bins_.back();
-  ++bin.runs;
-  bin.series[0].add(value(tools::dyno::kEtHp));
-  bin.series[1].add(value(tools::dyno::kMphHp));
-  bin.series[2].add(value(tools::dyno::kAverageHp));
+  if (bins_.empty() || bins_.back().runs == width_) bins_.push_back(Bin{run.number, 0, 0, {}});
+  bins_.back().take(run);
 
-  ++runs_;
-  if (labels_.size() < kEveryRun) labels_.push_back(label);
-  if (!row.message.empty()) {
+  const std::size_t place = runs_++;
+  if (labels_.size() < kEveryRun) labels_.push_back(labelOf(run));
+  if (!run.message.empty()) {
     ++withMessage_;
-    if (notes_.size() < std::max(kEveryRun, kListed))
-      notes_.push_back("Run " + std::to_string(row.number) + " (" + label + "): " + std::string(row.message));
+    if (notes_.size() < kNoted) {
+      notes_.push_back(noteOf(run));
+      noted_.push_back(place);
+    }
+  }
+}
+
+void SeasonChart::change(std::size_t place, const Runs& runs) {
+  if (place >= runs_) return;
+  // Bins fill in order, each width_ runs from a multiple of width_.
+  Bin& bin = bins_[place / width_];
+  const std::size_t first = place / width_ * width_;
+  const std::size_t messagesBefore = bin.messages;
+  bin = Bin{runs(first).number, 0, 0, {}};
+  for (std::size_t p = first; p < std::min(first + width_, runs_); ++p) bin.take(runs(p));
+  withMessage_ = withMessage_ - messagesBefore + bin.messages;
+
+  if (place < labels_.size()) labels_[place] = labelOf(runs(place));
+  // The notes list the first runs with a message: this one may join them,
+  // leave them or say another message.
+  if (notes_.size() < kNoted || place <= noted_.back()) noteAgain(runs);
+}
+
+void SeasonChart::noteAgain(const Runs& runs) {
+  notes_.clear();
+  noted_.clear();
+  for (std::size_t p = 0; p < runs_ && notes_.size() < kNoted; ++p) {
+    const Run run = runs(p);
+    if (run.message.empty()) continue;
+    notes_.push_back(noteOf(run));
+    noted_.push_back(p);
   }
 }
 

@@ -14,14 +14,16 @@
 // message are counted under the chart and the first few listed. Memory
 // stays the same however long the log.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/chart.h"
-#include "runlog/batch.h"
+#include "tools/tool.h"
 
 namespace milvane::charts {
 
@@ -34,11 +36,25 @@ class SeasonChart {
   // The rows with a message listed under a long season's chart.
   static constexpr std::size_t kListed = 5;
 
-  // label: the cell of the log that labels each run; nothing for the row number.
-  explicit SeasonChart(std::optional<std::size_t> labelCell) : labelCell_(labelCell) {}
+  // A run as the chart takes it: its row and label, its results and message.
+  struct Run {
+    std::size_t number;        // the log's row: the first after the header is 1
+    std::string_view label;    // the text of the cell that labels the runs; empty: "run N"
+    const tools::Outcome& outcome;
+    std::string_view message;  // empty when the run has none
+  };
+  // Any run added, by its place among them (0 the first).
+  using Runs = std::function<Run(std::size_t place)>;
 
-  // Each row of the dyno's batch, in order.
-  void add(const runlog::BatchRow& row);
+  // Each run of the log in order, computed by the dyno.
+  void add(const Run& run);
+  // A run added before and read anew in place (its results, its message or
+  // its label), as the logbook edits one: the bin it shares is made again
+  // from the runs in it, and the list of messages from the first runs.
+  // Every run keeps its place and row.
+  void change(std::size_t place, const Runs& runs);
+  // The runs added.
+  std::size_t runs() const { return runs_; }
 
   // The chart of the runs added so far. logName names the log in the title
   // ("standard input", a path; empty for a log that has none yet);
@@ -53,18 +69,25 @@ class SeasonChart {
     void add(const Stat& other);
   };
   struct Bin {
-    std::size_t row = 0;   // the log's row of its first run
-    std::size_t runs = 0;  // with a message or not
+    std::size_t row = 0;       // the log's row of its first run
+    std::size_t runs = 0;      // with a message or not
+    std::size_t messages = 0;  // of them, those with a message
     std::array<Stat, 3> series;  // ET HP, MPH HP, average HP
+    void take(const Run& run);
   };
+  // The runs with a message listed under the chart.
+  static constexpr std::size_t kNoted = std::max(kEveryRun, kListed);
 
-  std::optional<std::size_t> labelCell_;
+  // The first runs' notes made again from the runs.
+  void noteAgain(const Runs& runs);
+
   std::size_t runs_ = 0;
   std::size_t width_ = 1;  // runs a bin holds
   std::vector<Bin> bins_;
   std::vector<std::string> labels_;  // of the first kEveryRun runs
   std::size_t withMessage_ = 0;
   std::vector<std::string> notes_;  // the first rows with a message
+  std::vector<std::size_t> noted_;  // their places among the runs
 };
 
 }  // namespace milvane::charts

@@ -71,11 +71,14 @@ int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output&
   });
   batch.onNote([](std::string_view note) { say("note: " + std::string(note)); });
   const SeasonChartOptions& chart = options.chart;
-  std::optional<charts::SeasonChart> season;
+  charts::SeasonChart season;
+  std::optional<std::optional<std::size_t>> labelCell;  // known once the header is read
   if (!chart.path.empty()) {
     batch.onRow([&](const runlog::BatchRow& row) {
-      if (!season) season.emplace(labelCellOf(batch, chart.label));
-      season->add(row);
+      if (!labelCell) labelCell = labelCellOf(batch, chart.label);
+      const std::string_view label =
+          *labelCell && **labelCell < row.cells.size() ? std::string_view(row.cells[**labelCell]) : std::string_view();
+      season.add({row.number, label, row.outcome, row.message});
     });
   }
   int status = kNoMessage;
@@ -96,8 +99,8 @@ int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output&
       out.write(rows);
       if (batch.rowsWithMessage() > 0) status = kSomeMessage;
       if (!chart.path.empty()) {
-        if (!season) season.emplace(labelCellOf(batch, chart.label));  // a log without runs: an empty chart
-        writeChart(season->chart(fromStdin ? "standard input" : path, chart.label), chart.path, chart.size);
+        if (!labelCell) labelCellOf(batch, chart.label);  // a log without runs: an empty chart, a wrong --x said
+        writeChart(season.chart(fromStdin ? "standard input" : path, chart.label), chart.path, chart.size);
       }
     }
   } catch (const CommandError& e) {

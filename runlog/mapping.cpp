@@ -300,27 +300,28 @@ RowResult Mapping::compute(std::span<const std::string> record, const calc::Numb
   return result;
 }
 
+std::string_view Mapping::writtenCell(std::span<const std::string> record, const RowResult& result,
+                                     std::size_t column) const {
+  const Column& c = columns_[column];
+  switch (c.kind) {
+    case Column::Kind::Own:
+      return c.index < record.size() ? std::string_view(record[c.index]) : std::string_view();
+    case Column::Kind::Fixed:
+      return fields_[c.index].fixed;
+    case Column::Kind::Result: {
+      const std::string* text = result.outcome.textOf(tool_.results[c.index]);
+      return text != nullptr ? std::string_view(*text) : std::string_view();
+    }
+    case Column::Kind::Message:
+      return result.message();
+  }
+  return {};
+}
+
 std::vector<std::string_view> Mapping::rowCells(std::span<const std::string> record, const RowResult& result) const {
   std::vector<std::string_view> cells;
   cells.reserve(columns_.size() + (result.width > header_.size() ? result.width - header_.size() : 0));
-  for (const Column& column : columns_) {
-    switch (column.kind) {
-      case Column::Kind::Own:
-        cells.push_back(column.index < record.size() ? std::string_view(record[column.index]) : std::string_view());
-        break;
-      case Column::Kind::Fixed:
-        cells.push_back(fields_[column.index].fixed);
-        break;
-      case Column::Kind::Result: {
-        const std::string* text = result.outcome.textOf(tool_.results[column.index]);
-        cells.push_back(text != nullptr ? std::string_view(*text) : std::string_view());
-        break;
-      }
-      case Column::Kind::Message:
-        cells.push_back(result.message());
-        break;
-    }
-  }
+  for (std::size_t c = 0; c < columns_.size(); ++c) cells.push_back(writtenCell(record, result, c));
   for (std::size_t c = header_.size(); c < result.width; ++c) cells.push_back(record[c]);
   return cells;
 }

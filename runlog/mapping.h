@@ -145,6 +145,8 @@ class Mapping {
   // The written row of a record and its result: the cells as columns()
   // gives them, then those past the header's.
   std::vector<std::string_view> rowCells(std::span<const std::string> record, const RowResult& result) const;
+  // One of those cells, by its place among columns().
+  std::string_view writtenCell(std::span<const std::string> record, const RowResult& result, std::size_t column) const;
 
  private:
   // An input box or the option pair, and where its text comes from.

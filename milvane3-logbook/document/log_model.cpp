@@ -114,6 +114,8 @@ void LogModel::apply(runlog::Mapping mapping, std::vector<runlog::RowResult> res
   mapping_.reset();
   mapping_.emplace(std::move(mapping));
   results_ = std::move(results);
+  counts_ = {};
+  for (const runlog::RowResult& result : results_) counts_.count(result, +1);
   settings_ = settings;
   notation_ = settings.locale;
   extra_ = 0;
@@ -186,14 +188,15 @@ void LogModel::loadEmpty(const calc::NumberLocale& notation) {
 
 std::string LogModel::written(runlog::Added added) const { return runlog::writeLog(log_, *mapping_, results_, added); }
 
-std::size_t LogModel::runs() const {
-  return static_cast<std::size_t>(
-      std::count_if(results_.begin(), results_.end(), [](const runlog::RowResult& r) { return !r.blank; }));
+void LogModel::Counts::count(const runlog::RowResult& result, int sign) {
+  if (!result.blank) runs += static_cast<std::size_t>(sign);
+  if (!result.message().empty()) withMessage += static_cast<std::size_t>(sign);
 }
 
-std::size_t LogModel::runsWithMessage() const {
-  return static_cast<std::size_t>(
-      std::count_if(results_.begin(), results_.end(), [](const runlog::RowResult& r) { return !r.message().empty(); }));
+void LogModel::putResult(std::size_t row, runlog::RowResult result) {
+  counts_.count(results_[row], -1);
+  counts_.count(result, +1);
+  results_[row] = std::move(result);
 }
 
 bool LogModel::isOwnColumn(int column) const { return cellOfColumn(column).has_value(); }
@@ -267,7 +270,7 @@ bool LogModel::mergeWithNext(int row, int column) {
 void LogModel::setRecord(int row, const Record& record) {
   log_.records[static_cast<std::size_t>(row)] = record;
   log_.sources[static_cast<std::size_t>(row)].changed = true;
-  results_[static_cast<std::size_t>(row)] = compute(record);
+  putResult(static_cast<std::size_t>(row), compute(record));
   fitExtraColumns();
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   emit runsChanged();
@@ -314,11 +317,9 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
   const runlog::Mapping::Column& kind = mapping_->columns()[column];
   switch (role) {
     case Qt::DisplayRole:
-      if (kind.kind == Kind::Own) return kind.index < record.size() ? shown(record[kind.index]) : QString();
-      return shown(mapping_->rowCells(record, result)[column]);
+      return shown(mapping_->writtenCell(record, result, column));
     case Qt::EditRole:
-      if (kind.kind == Kind::Own) return kind.index < record.size() ? text(record[kind.index]) : QString();
-      return text(mapping_->rowCells(record, result)[column]);
+      return text(mapping_->writtenCell(record, result, column));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
       if (result.message().empty()) return {};
@@ -544,7 +545,7 @@ void LogModel::setCell(int row, std::size_t cell, const std::string& text) {
   if (record.size() <= cell) record.resize(cell + 1);  // a short row filled up to the cell
   record[cell] = text;
   log_.sources[static_cast<std::size_t>(row)].changed = true;
-  results_[static_cast<std::size_t>(row)] = compute(record);
+  putResult(static_cast<std::size_t>(row), compute(record));
   fitExtraColumns();
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   emit runsChanged();
@@ -556,7 +557,10 @@ void LogModel::insertRecords(int at, Runs runs) {
   const auto count = static_cast<int>(records.size());
   std::vector<runlog::RowResult> results;
   results.reserve(records.size());
-  for (const Record& record : records) results.push_back(compute(record));
+  for (const Record& record : records) {
+    results.push_back(compute(record));
+    counts_.count(results.back(), +1);
+  }
   beginInsertRows({}, at, at + count - 1);
   log_.records.insert(log_.records.begin() + at, std::make_move_iterator(records.begin()),
                       std::make_move_iterator(records.end()));
@@ -577,6 +581,7 @@ LogModel::Runs LogModel::removeRecords(int at, int count) {
                {std::make_move_iterator(firstSource), std::make_move_iterator(firstSource + count)}};
   log_.records.erase(first, first + count);
   log_.sources.erase(firstSource, firstSource + count);
+  for (auto r = results_.begin() + at; r != results_.begin() + at + count; ++r) counts_.count(*r, -1);
   results_.erase(results_.begin() + at, results_.begin() + at + count);
   endRemoveRows();
   fitExtraColumns();

@@ -56,8 +56,8 @@ class LogModel : public QAbstractTableModel {
   const runlog::RowResult& result(int row) const { return results_[static_cast<std::size_t>(row)]; }
 
   // Runs (rows that are not blank) and those of them with a message.
-  std::size_t runs() const;
-  std::size_t runsWithMessage() const;
+  std::size_t runs() const { return counts_.runs; }
+  std::size_t runsWithMessage() const { return counts_.withMessage; }
   // Whether a column holds one of the log's own cells, which the user edits:
   // the header's, and those of a row longer than the header, shown in
   // columns of their own after all the others.
@@ -147,6 +147,8 @@ class LogModel : public QAbstractTableModel {
   void insertRecords(int at, Runs runs);
   Runs removeRecords(int at, int count);
   runlog::RowResult compute(const runlog::Log::Record& record) const;
+  // A row's result in place of the one it had, the counts kept.
+  void putResult(std::size_t row, runlog::RowResult result);
   // A mapping the dyno can use, with every record's result by it.
   std::pair<runlog::Mapping, std::vector<runlog::RowResult>> mapped(const runlog::Log& log,
                                                                 const runlog::MappingSettings& settings,
@@ -158,6 +160,11 @@ class LogModel : public QAbstractTableModel {
   runlog::Log log_;
   std::optional<runlog::Mapping> mapping_;
   std::vector<runlog::RowResult> results_;  // one for each record
+  // The runs among the results, and those with a message, kept as they change.
+  struct Counts {
+    std::size_t runs = 0, withMessage = 0;
+    void count(const runlog::RowResult& result, int sign);
+  } counts_;
   std::size_t extra_ = 0;                 // columns of cells past the header's
   calc::NumberLocale notation_;
   runlog::MappingSettings settings_;

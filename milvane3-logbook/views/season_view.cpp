@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -14,11 +15,14 @@ namespace milvane::logbook {
 SeasonView::SeasonView(LogModel& model, QWidget* parent)
     : ChartView(QStringLiteral("Season chart"), parent), model_(model) {
   setObjectName(QStringLiteral("season"));
-  connect(&model_, &LogModel::runsChanged, this, &SeasonView::redrawLater);
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
     labelCell_.reset();  // another log, or the same read anew: by the date again
     redrawLater();
   });
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, &SeasonView::redrawLater);
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, &SeasonView::redrawLater);
+  connect(&model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to) { changeRows(from.row(), to.row()); });
   connect(this, &ChartView::pointClicked, this, [this](int line, int point) {
     const int row = rowOf(Hit{line, point});
     if (row >= 0) emit runClicked(row);
@@ -36,20 +40,42 @@ std::optional<std::size_t> SeasonView::labelCell() const {
   return model_.mapping().headerCell("date");
 }
 
-plot::Chart SeasonView::chartAt(int width, int height) const {
+std::vector<int> SeasonView::runRowsNow() const {
+  std::vector<int> rows;
+  for (int r = 0; r < model_.rowCount(); ++r)
+    if (!model_.result(r).blank) rows.push_back(r);
+  return rows;
+}
+
+charts::SeasonChart::Runs SeasonView::runsOf(const std::vector<int>& rows) const {
+  return [this, &rows, label = labelCell()](std::size_t place) -> charts::SeasonChart::Run {
+    const auto row = static_cast<std::size_t>(rows[place]);
+    const runlog::Log::Record& record = model_.log().records[row];
+    const runlog::RowResult& result = model_.result(static_cast<int>(row));
+    const std::string_view text = label && *label < record.size() ? std::string_view(record[*label]) : std::string_view();
+    return {row + 1, text, result.outcome, result.message()};
+  };
+}
+
+charts::SeasonChart SeasonView::seasonOf(const std::vector<int>& rows) const {
+  charts::SeasonChart season;
+  const charts::SeasonChart::Runs run = runsOf(rows);
+  for (std::size_t place = 0; place < rows.size(); ++place) season.add(run(place));
+  return season;
+}
+
+plot::Chart SeasonView::chartOf(const charts::SeasonChart& season, int width, int height) const {
   const std::optional<std::size_t> label = labelCell();
-  charts::SeasonChart season(label);
-  const runlog::Log& log = model_.log();
-  for (std::size_t r = 0; r < log.records.size(); ++r) {
-    const runlog::RowResult& result = model_.result(static_cast<int>(r));
-    if (result.blank) continue;
-    season.add({r + 1, log.records[r], result.outcome, result.message()});
-  }
   plot::Chart chart = season.chart(source_, label ? model_.mapping().header()[*label] : std::string());
   if (model_.rowCount() == 0 && !emptyNote_.empty()) chart.notes.push_back(emptyNote_);
   chart.width = width;
   chart.height = height;
   return chart;
+}
+
+plot::Chart SeasonView::chartAt(int width, int height) const {
+  // Not drawn yet since the last change: the runs as they stand now.
+  return pending_ ? chartOf(seasonOf(runRowsNow()), width, height) : chartOf(season_, width, height);
 }
 
 void SeasonView::setSource(const std::string& name) {
@@ -71,10 +97,25 @@ void SeasonView::redrawLater() {
 
 void SeasonView::redraw() {
   pending_ = false;
-  runRows_.clear();
-  for (int r = 0; r < model_.rowCount(); ++r)
-    if (!model_.result(r).blank) runRows_.push_back(r);
-  setChart(chartAt(kExportWidth, kExportHeight));
+  runRows_ = runRowsNow();
+  season_ = seasonOf(runRows_);
+  setChart(chartOf(season_, kExportWidth, kExportHeight));
+}
+
+void SeasonView::changeRows(int first, int last) {
+  if (pending_) return;  // drawn whole in a moment
+  const charts::SeasonChart::Runs run = runsOf(runRows_);
+  for (int row = first; row <= last; ++row) {
+    const auto at = std::lower_bound(runRows_.begin(), runRows_.end(), row);
+    const bool wasRun = at != runRows_.end() && *at == row;
+    // A run that became a blank row, or the other way: the runs move up or down.
+    if (wasRun == model_.result(row).blank) {
+      redrawLater();
+      return;
+    }
+    if (wasRun) season_.change(static_cast<std::size_t>(at - runRows_.begin()), run);
+  }
+  setChart(chartOf(season_, kExportWidth, kExportHeight));
 }
 
 int SeasonView::rowAt(QPointF point) const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/season_chart.h"
 #include "plot/chart.h"
 #include "milvane3-logbook/views/chart_view.h"
 
@@ -51,15 +52,25 @@ class SeasonView : public ChartView {
  private:
   void redrawLater();
   void redraw();
+  // Runs edited in place: only what they touch drawn anew.
+  void changeRows(int first, int last);
   // The model's row of the run a point of the chart stands for.
   int rowOf(const Hit& hit) const;
+  // The model's rows that hold a run, in order; those runs as the season
+  // chart takes them, by their places; and the season of them.
+  std::vector<int> runRowsNow() const;
+  charts::SeasonChart::Runs runsOf(const std::vector<int>& rows) const;
+  charts::SeasonChart seasonOf(const std::vector<int>& rows) const;
+  // The chart's picture of the season as it stands.
+  plot::Chart chartOf(const charts::SeasonChart& season, int width, int height) const;
 
   LogModel& model_;
   std::string source_;
   std::string emptyNote_;
   // Chosen by the user, for the log in the model; else the date column.
   std::optional<std::optional<std::size_t>> labelCell_;
-  std::vector<int> runRows_;  // the model's row of each run on the chart, in order
+  charts::SeasonChart season_;  // the model's runs, as drawn
+  std::vector<int> runRows_;    // the model's row of each run on the chart, in order
   bool pending_ = false;
 };
 

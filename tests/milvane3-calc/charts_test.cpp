@@ -14,12 +14,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "milvane3/project.h"
 #include "charts/gear_chart.h"
+#include "charts/season_chart.h"
+#include "runlog/mapping.h"
+#include "tools/dyno.h"
 #include "tools/tool.h"
 #include "tests/plot/svg_reader.h"
 #include "tests/run_program.h"
@@ -313,6 +317,63 @@ TEST(SeasonChart, LongLogStaysSmall) {
   const auto tick = [&](const char* t) { return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end(); };
   EXPECT_TRUE(tick("10000"));
   EXPECT_FALSE(tick("0") && tick("50") && tick("100"));
+}
+
+// The figures of a chart, one line each, for comparing two charts.
+std::string figuresOf(const plot::Chart& chart) {
+  std::ostringstream out;
+  out << chart.title << '\n' << chart.xTitle << '\n';
+  for (const std::string& label : chart.xLabels) out << "label " << label << '\n';
+  for (const std::string& note : chart.notes) out << "note " << note << '\n';
+  for (const plot::Line& line : chart.lines) {
+    out << "line " << line.label << '\n';
+    for (const std::optional<plot::Point>& p : line.points)
+      out << (p ? std::to_string(p->x) + " " + std::to_string(p->y) : std::string("gap")) << '\n';
+  }
+  for (const plot::Band& band : chart.bands) {
+    out << "band " << band.label << '\n';
+    for (const std::optional<plot::Range>& r : band.ranges)
+      out << (r ? std::to_string(r->x) + " " + std::to_string(r->low) + " " + std::to_string(r->high) : "gap") << '\n';
+  }
+  return out.str();
+}
+
+// A run edited in place (the logbook's one-cell edit) gives the chart a
+// season built anew from the edited runs gives: in a short season whose
+// every run is marked, and in long ones kept in bins; an ET changed, a run
+// given a message and one whose message goes away.
+TEST(SeasonChart, ARunChangedInPlaceDrawsAsTheSeasonBuiltAnew) {
+  struct Case {
+    int runs;
+    int edited;           // the run's place
+    std::string et;       // its ET after the edit
+  };
+  const Case cases[] = {{12, 4, "12.31"}, {12, 3, "x"}, {12, 5, "13.0"}, {3000, 1500, "11.9"},
+                        {3000, 7, "13.2"}, {3000, 2999, "x"}, {70, 2, "12.8"}};
+  const std::vector<std::string> header{"date", "car weight", "passenger weight", "et", "mph"};
+  const runlog::Mapping mapping(tools::dyno::kTool, header, runlog::MappingSettings{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.runs) + " runs, run " + std::to_string(c.edited) + " to " + c.et);
+    // Every fifth run without an ET has a message; run 5 is one of them.
+    std::vector<std::vector<std::string>> records;
+    for (int i = 0; i < c.runs; ++i)
+      records.push_back({"d" + std::to_string(i), "3000", "200", i % 5 == 0 ? "x" : "13." + std::to_string(i % 10), "105"});
+    std::vector<runlog::RowResult> results;
+    for (const auto& record : records) results.push_back(mapping.compute(record, {}));
+    const auto runs = [&](std::size_t place) -> charts::SeasonChart::Run {
+      return {place + 1, records[place][0], results[place].outcome, results[place].message()};
+    };
+    const auto built = [&] {
+      charts::SeasonChart season;
+      for (std::size_t place = 0; place < records.size(); ++place) season.add(runs(place));
+      return season;
+    };
+    charts::SeasonChart season = built();
+    records[static_cast<std::size_t>(c.edited)][3] = c.et;
+    results[static_cast<std::size_t>(c.edited)] = mapping.compute(records[static_cast<std::size_t>(c.edited)], {});
+    season.change(static_cast<std::size_t>(c.edited), runs);
+    EXPECT_EQ(figuresOf(season.chart("log", "date")), figuresOf(built().chart("log", "date")));
+  }
 }
 
 // ---- The manual page lists the header names each tool's description

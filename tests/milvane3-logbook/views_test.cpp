@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -270,6 +272,61 @@ TEST(ChartView, AClickTellsThePointUnderIt) {
     QTest::mouseClick(&view, Qt::LeftButton, {}, at(2.5, 60));
     EXPECT_EQ(clicked.size(), 2);
   }
+}
+
+// A long season's chart: three lines of many bins, one of them lifted.
+plot::Chart longChart(double lift) {
+  plot::Chart c;
+  c.title = "A long season";
+  c.xTitle = "Run";
+  c.yFromZero = false;
+  for (int l = 0; l < 3; ++l) {
+    plot::Line line;
+    line.label = "line " + std::to_string(l);
+    for (int p = 0; p < 300; ++p)
+      line.points.push_back(plot::Point{static_cast<double>(p), 100.0 + 10 * l + 20 * std::sin(p / 10.0) + (p == 150 ? lift : 0)});
+    c.lines.push_back(line);
+  }
+  return c;
+}
+
+// The picture a chart makes on the view: drawn at the view's size and pixel
+// ratio on the window's colour.
+QImage pictureOf(plot::Chart chart, const QWidget& view) {
+  chart.width = view.width();
+  chart.height = view.height();
+  const double ratio = view.devicePixelRatioF();
+  QImage image(view.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(view.palette().window().color());
+  QPainter painter(&image);
+  plot::draw(painter, chart);
+  return image;
+}
+
+QImage shownBy(QWidget& view) { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A short chart is drawn at once; a long one is drawn at once the first
+// time, and when it changes it is drawn off the window's thread: the view
+// shows the picture it had until the new one is ready, then the new one.
+// Each picture is the chart library's at the view's size.
+TEST(ChartView, ALongChartChangedIsDrawnOffTheWindowsThread) {
+  ChartView view(QStringLiteral("Season chart"));
+  view.resize(700, 420);
+  view.show();
+  view.setChart(pointsChart());
+  EXPECT_TRUE(view.drawn());
+  EXPECT_EQ(shownBy(view), pictureOf(pointsChart(), view));
+  view.setChart(longChart(0));
+  EXPECT_EQ(shownBy(view), pictureOf(longChart(0), view));
+  EXPECT_TRUE(view.drawn());
+
+  view.setChart(longChart(40));
+  EXPECT_FALSE(view.drawn());
+  EXPECT_EQ(shownBy(view), pictureOf(longChart(0), view));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.drawn(); }, 5000));
+  EXPECT_EQ(shownBy(view), pictureOf(longChart(40), view));
+  EXPECT_NE(pictureOf(longChart(40), view), pictureOf(longChart(0), view));
 }
 
 // Every control has a name and an accessible name, each box its label as
