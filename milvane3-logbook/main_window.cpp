@@ -46,6 +46,7 @@
 #include "milvane3-logbook/views/season_view.h"
 #include "milvane3-logbook/document/shown.h"
 #include "milvane3-logbook/views/gear_page.h"
+#include "milvane3-logbook/work_progress.h"
 #include "runlog/log.h"
 #include "tools/dyno.h"
 
@@ -66,52 +67,6 @@ const QString kAddAll = QStringLiteral("all");
 const QString kAddNone = QStringLiteral("none");
 
 
-// Opening a long log, or computing its runs anew: a bar that shows once the
-// work takes longer than a moment, with Cancel. The log is read and
-// computed on this thread in chunks, the window's events handled between
-// them, and built whole before it replaces the window's: a cancelled open
-// or recompute leaves nothing behind.
-class WorkProgress {
- public:
-  // The bar's steps, and the share of them reading the bytes takes (the
-  // rest is computing the runs).
-  static constexpr int kSteps = 1000;
-  static constexpr int kReading = 400;
-
-  WorkProgress(QWidget* window, const QString& label, const QString& name)
-      : dialog_(label, QStringLiteral("Cancel"), 0, kSteps, window) {
-    dialog_.setObjectName(name);
-    dialog_.setWindowTitle(kTitle);
-    dialog_.setWindowModality(Qt::WindowModal);
-    dialog_.setMinimumDuration(500);
-  }
-
-  // The progress of one part of the work, from one step of the bar to another.
-  runlog::Progress part(int from, int to) {
-    return [this, from, to](std::size_t done, std::size_t total) {
-      const double share = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
-      dialog_.setValue(from + static_cast<int>(share * (to - from)));
-      // Until the bar shows, no click or key reaches the window mid-open.
-      QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
-                                                          : QEventLoop::ExcludeUserInputEvents);
-      return !dialog_.wasCanceled();
-    };
-  }
-
-  // The bar gone, before a message that must not stand behind it.
-  void end() { dialog_.reset(); }
-
-  // While the user is asked how to read the log: no bar behind the
-  // question, and the computing that follows waits its own moment.
-  void pauseBeforeComputing() {
-    dialog_.reset();
-    dialog_.setMinimum(kReading);
-  }
-
- private:
-  QProgressDialog dialog_;
-};
-
 }  // namespace
 
 MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, QWidget* parent)
@@ -126,6 +81,13 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
       watcher_(new QFileSystemWatcher(this)) {
   setObjectName(QStringLiteral("logbook"));
   model_->loadEmpty(notation_);
+  // Every run computed anew (a new mapping, its undo and redo) off the
+  // window's thread, under a bar.
+  model_->setRunner([this](const LogModel::Work& work, bool cancellable) {
+    WorkProgress progress(this, kTitle, QStringLiteral("Computing the runs..."), QStringLiteral("dlgComputing"));
+    if (!cancellable) progress.withoutCancel();
+    progress.run([&] { work(progress.part(0, WorkProgress::kSteps)); });
+  });
 
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("runs"));
@@ -352,62 +314,69 @@ void MainWindow::refuse(const QString& what, const QString& path, const QString&
   QMessageBox::warning(this, kTitle, QStringLiteral("Cannot %1 %2: %3").arg(what, QDir::toNativeSeparators(path), why));
 }
 
+namespace {
+
+// A file that cannot be read, and why.
+struct Unreadable {
+  QString why;
+};
+
+// The file's bytes, read in pieces that the bar follows.
+QByteArray readWhole(const QString& path, const runlog::Progress& progress) {
+  constexpr qint64 kPiece = 1 << 20;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw Unreadable{file.errorString()};
+  const auto total = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(total));
+  while (!file.atEnd()) {
+    const QByteArray piece = file.read(kPiece);
+    if (file.error() != QFileDevice::NoError) throw Unreadable{file.errorString()};
+    if (piece.isEmpty()) break;
+    bytes += piece;
+    if (!progress(static_cast<std::size_t>(bytes.size()), std::max(total, static_cast<std::size_t>(bytes.size()))))
+      throw runlog::Cancelled{};
+  }
+  return bytes;
+}
+
+}  // namespace
+
 bool MainWindow::open(const QString& path, const std::optional<runlog::MappingSettings>& keep) {
-  if (opening_) return false;  // one open at a time, though events run during it
+  if (busy_) return false;  // one open at a time, though events run during it
   const QFileInfo info(path);
   if (info.isDir()) {
     refuse(QStringLiteral("open"), path, QStringLiteral("it is a folder"));
     return false;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    refuse(QStringLiteral("open"), path, file.errorString());
-    return false;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    refuse(QStringLiteral("open"), path, file.errorString());
-    return false;
-  }
-  opening_ = true;
+  busy_ = true;
   const struct Opened {
-    bool& opening;
-    ~Opened() { opening = false; }
-  } opened{opening_};
-  WorkProgress progress(this, QStringLiteral("Opening %1...").arg(info.fileName()), QStringLiteral("dlgOpening"));
+    bool& busy;
+    ~Opened() { busy = false; }
+  } opened{busy_};
+  WorkProgress progress(this, kTitle, QStringLiteral("Opening %1...").arg(info.fileName()),
+                        QStringLiteral("dlgOpening"));
+  std::optional<runlog::Log> log;
+  QByteArray hash;
   try {
-    runlog::Log log = runlog::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                  std::nullopt, progress.part(0, WorkProgress::kReading));
-    // An input without a column of its own is asked for, the automatic
-    // matching filled in, with the notation; the columns kept from before
-    // are used as long as they fit the header.
-    runlog::MappingSettings settings{notation_, {}, {}, {}};
-    bool fits = false;
-    if (keep) {
-      try {
-        runlog::Mapping(tools::dyno::kTool, log.header, *keep).requireAll();
-        settings = *keep;
-        fits = true;
-      } catch (const runlog::CommandError&) {
-      }
-    }
-    bool ask = false;  // an input without a column, or named twice
-    try {
-      const runlog::Mapping found(tools::dyno::kTool, log.header, settings);
-      ask = !found.missing().empty() || !found.notes().empty();
-    } catch (const runlog::Ambiguous&) {
-      ask = true;
-    }
-    if (!fits && ask) {
-      progress.pauseBeforeComputing();
-      MappingDialog dialog(log.header, settings, notation_, this);
-      const std::optional<runlog::MappingSettings> answer = answerMapping_(dialog);
-      if (!answer) return false;
-      settings = *answer;
-    }
-    model_->load(std::move(log), settings.locale, settings,
-                 progress.part(WorkProgress::kReading, WorkProgress::kSteps));
+    progress.run([&] {
+      const QByteArray bytes = readWhole(path, progress.part(0, WorkProgress::kReading / 4));
+      const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      log = runlog::readLog(text, std::nullopt, progress.part(WorkProgress::kReading / 4, WorkProgress::kReading));
+      hash = hashOf(text);
+    });
+    const std::optional<runlog::MappingSettings> settings = settingsFor(*log, keep, progress);
+    if (!settings) return false;
+    std::optional<LogModel::Computed> computed;
+    progress.run([&] {
+      computed.emplace(LogModel::mapped(*log, *settings, progress.part(WorkProgress::kReading, WorkProgress::kSteps)));
+    });
+    model_->put(std::move(*log), std::move(*computed), *settings);
   } catch (const runlog::Cancelled&) {
+    return false;
+  } catch (const Unreadable& unreadable) {
+    progress.end();
+    refuse(QStringLiteral("open"), path, unreadable.why);
     return false;
   } catch (const runlog::MissingColumn& missing) {
     progress.end();
@@ -420,12 +389,39 @@ bool MainWindow::open(const QString& path, const std::optional<runlog::MappingSe
     return false;
   }
   path_ = info.absoluteFilePath();
-  diskHash_ = hashOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  diskHash_ = hash;
   watch();
   remember(path_);
   season_->setSource(info.fileName().toStdString());
   showTitle();
   return true;
+}
+
+std::optional<runlog::MappingSettings> MainWindow::settingsFor(const runlog::Log& log,
+                                                               const std::optional<runlog::MappingSettings>& keep,
+                                                               WorkProgress& progress) {
+  // An input without a column of its own is asked for, the automatic
+  // matching filled in, with the notation; the columns kept from before
+  // are used as long as they fit the header.
+  runlog::MappingSettings settings{notation_, {}, {}, {}};
+  if (keep) {
+    try {
+      runlog::Mapping(tools::dyno::kTool, log.header, *keep).requireAll();
+      return keep;
+    } catch (const runlog::CommandError&) {
+    }
+  }
+  bool ask = false;  // an input without a column, or named twice
+  try {
+    const runlog::Mapping found(tools::dyno::kTool, log.header, settings);
+    ask = !found.missing().empty() || !found.notes().empty();
+  } catch (const runlog::Ambiguous&) {
+    ask = true;
+  }
+  if (!ask) return settings;
+  progress.pauseBeforeComputing();
+  MappingDialog dialog(log.header, settings, notation_, this);
+  return answerMapping_(dialog);
 }
 
 void MainWindow::watch() {
@@ -442,6 +438,11 @@ MainWindow::Disk MainWindow::diskNow() const {
 
 void MainWindow::fileChangedOnDisk() {
   if (path_.isEmpty() || settling_) return;
+  // The runs are being read or computed on a worker: looked at once they are.
+  if (busy_) {
+    QTimer::singleShot(300, this, &MainWindow::fileChangedOnDisk);
+    return;
+  }
   const Disk disk = diskNow();
   watch();  // a file replaced by a rename is watched again
   if (disk != Disk::AsRead) settleDisk(disk, false);
@@ -663,17 +664,19 @@ void MainWindow::chooseColumns() {
   MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
   const std::optional<runlog::MappingSettings> answer = answerMapping_(dialog);
   if (!answer) return;
-  WorkProgress progress(this, QStringLiteral("Computing the runs..."), QStringLiteral("dlgComputing"));
+  busy_ = true;
+  const struct Computed {
+    bool& busy;
+    ~Computed() { busy = false; }
+  } computed{busy_};
   try {
-    model_->remap(*answer, progress.part(0, WorkProgress::kSteps));
+    model_->remap(*answer);  // under its own bar, gone before any message
   } catch (const runlog::Cancelled&) {
     return;
   } catch (const runlog::MissingColumn& missing) {
-    progress.end();
     QMessageBox::warning(this, kTitle,
                          QStringLiteral("The log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
   } catch (const std::exception& error) {
-    progress.end();
     QMessageBox::warning(this, kTitle, QString::fromUtf8(error.what()));
   }
 }

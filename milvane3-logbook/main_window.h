@@ -32,6 +32,7 @@ namespace milvane::logbook {
 
 class LogModel;
 class MappingDialog;
+class WorkProgress;
 class SeasonView;
 class GearPage;
 
@@ -106,6 +107,12 @@ class MainWindow : public QMainWindow {
   // Asks what becomes of unsaved changes; false to keep the log open.
   bool mayDiscard();
   void refuse(const QString& what, const QString& path, const QString& why);
+  // How a log just read is to be read: the columns kept from before where
+  // they fit, else found, else asked (the bar paused meanwhile); nothing
+  // for Cancel.
+  std::optional<runlog::MappingSettings> settingsFor(const runlog::Log& log,
+                                                     const std::optional<runlog::MappingSettings>& keep,
+                                                     WorkProgress& progress);
   // Bytes into a file, replaced only when written whole; a message box
   // naming it and false when that fails.
   bool writeWhole(const QString& path, const std::string& bytes, const QString& what);
@@ -140,7 +147,7 @@ class MainWindow : public QMainWindow {
   QFileSystemWatcher* watcher_;
   bool settling_ = false;  // a question about the file on disk is open
   QMap<QString, QString> addedColumns_;  // the answers, without settings
-  bool opening_ = false;
+  bool busy_ = false;  // a log read or its runs computed on a worker
 };
 
 }  // namespace milvane::logbook

@@ -88,9 +88,8 @@ runlog::RowResult LogModel::compute(const Record& record) const {
   return result;
 }
 
-std::pair<runlog::Mapping, std::vector<runlog::RowResult>> LogModel::mapped(const Log& log,
-                                                                        const runlog::MappingSettings& settings,
-                                                                        const runlog::Progress& progress) const {
+LogModel::Computed LogModel::mapped(const Log& log, const runlog::MappingSettings& settings,
+                                   const runlog::Progress& progress) {
   // The runs computed between two reports of progress.
   constexpr std::size_t kChunk = 4096;
   runlog::Mapping mapping(tools::dyno::kTool, log.header, settings);
@@ -129,7 +128,7 @@ void LogModel::apply(runlog::Mapping mapping, std::vector<runlog::RowResult> res
 // Another mapping of the same records, and back.
 class Remap : public QUndoCommand {
  public:
-  using Computed = std::pair<runlog::Mapping, std::vector<runlog::RowResult>>;
+  using Computed = LogModel::Computed;
   // The runs computed by the new settings already: the first redo puts
   // them in place, and later ones compute them again.
   Remap(LogModel& model, runlog::MappingSettings before, runlog::MappingSettings after, Computed computed)
@@ -149,30 +148,36 @@ class Remap : public QUndoCommand {
 
  private:
   void use(const runlog::MappingSettings& settings) {
-    auto [mapping, results] = model_.mapped(model_.log_, settings);
-    model_.apply(std::move(mapping), std::move(results), settings);
+    std::optional<Computed> computed;
+    model_.runner_([&](const runlog::Progress& progress) { computed.emplace(model_.mapped(model_.log_, settings, progress)); },
+                   false);
+    model_.apply(std::move(computed->first), std::move(computed->second), settings);
   }
   LogModel& model_;
   runlog::MappingSettings before_, after_;
   std::optional<Computed> computed_;
 };
 
-void LogModel::load(Log log, const calc::NumberLocale& notation, const runlog::MappingSettings& settings,
-                    const runlog::Progress& progress) {
+void LogModel::load(Log log, const calc::NumberLocale& notation, const runlog::MappingSettings& settings) {
   // Everything is built before anything is replaced: a log the dyno cannot
   // use leaves the model as it was.
   runlog::MappingSettings withNotation = settings;
   withNotation.locale = notation;
-  auto [mapping, results] = mapped(log, withNotation, progress);
-  apply(std::move(mapping), std::move(results), withNotation, std::move(log));
+  Computed computed = mapped(log, withNotation);
+  put(std::move(log), std::move(computed), withNotation);
+}
+
+void LogModel::put(runlog::Log log, Computed computed, const runlog::MappingSettings& settings) {
+  apply(std::move(computed.first), std::move(computed.second), settings, std::move(log));
   undo_.clear();
   undo_.setClean();
 }
 
-void LogModel::remap(const runlog::MappingSettings& settings, const runlog::Progress& progress) {
-  // Throws when the dyno cannot use it, or when the progress stops it.
-  Remap::Computed computed = mapped(log_, settings, progress);
-  undo_.push(new Remap(*this, settings_, settings, std::move(computed)));
+void LogModel::remap(const runlog::MappingSettings& settings) {
+  // Throws when the dyno cannot use it, or when the user stops it.
+  std::optional<Computed> computed;
+  runner_([&](const runlog::Progress& progress) { computed.emplace(mapped(log_, settings, progress)); }, true);
+  undo_.push(new Remap(*this, settings_, settings, std::move(*computed)));
 }
 
 void LogModel::loadEmpty(const calc::NumberLocale& notation) {

@@ -12,6 +12,7 @@
 #include <QUndoStack>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,15 +33,30 @@ class LogModel : public QAbstractTableModel {
 
   // A log to show, computed in the notation it was written in. Throws
   // runlog::CommandError (or runlog::MissingColumn) when the dyno cannot use its
-  // header; the model is left as it was then. progress counts the runs
-  // computed; runlog::Cancelled when it stops them, and nothing changes then.
-  void load(runlog::Log log, const calc::NumberLocale& notation, const runlog::MappingSettings& mapping = {},
-            const runlog::Progress& progress = {});
+  // header; the model is left as it was then.
+  void load(runlog::Log log, const calc::NumberLocale& notation, const runlog::MappingSettings& mapping = {});
   // The same log read by other columns, values and notation, as one step to
-  // undo. Throws as load does, and nothing changes then; progress as load's.
-  void remap(const runlog::MappingSettings& settings, const runlog::Progress& progress = {});
+  // undo, computed by the runner. Throws as load does, or runlog::Cancelled
+  // when the user stops it, and nothing changes then.
+  void remap(const runlog::MappingSettings& settings);
+  // How work over every run is run: here and now unless told otherwise (the
+  // window runs it on a worker under a bar). The work touches nothing of the
+  // model's but reads its log; cancellable: whether it may stop part way (an
+  // undo or redo may not).
+  using Work = std::function<void(const runlog::Progress& progress)>;
+  using Runner = std::function<void(const Work& work, bool cancellable)>;
+  void setRunner(Runner runner) { runner_ = std::move(runner); }
+
   // What the log is read by now; its locale is the log's notation.
   const runlog::MappingSettings& settings() const { return settings_; }
+
+  // A log's runs computed by a mapping the dyno can use, made apart from
+  // any model (on a worker, say), and put in place as load puts a log.
+  // Throws as load does.
+  using Computed = std::pair<runlog::Mapping, std::vector<runlog::RowResult>>;
+  static Computed mapped(const runlog::Log& log, const runlog::MappingSettings& settings,
+                         const runlog::Progress& progress = {});
+  void put(runlog::Log log, Computed computed, const runlog::MappingSettings& settings);
 
   // An empty log with the dyno's own columns, ready for the first run.
   void loadEmpty(const calc::NumberLocale& notation);
@@ -149,10 +165,6 @@ class LogModel : public QAbstractTableModel {
   runlog::RowResult compute(const runlog::Log::Record& record) const;
   // A row's result in place of the one it had, the counts kept.
   void putResult(std::size_t row, runlog::RowResult result);
-  // A mapping the dyno can use, with every record's result by it.
-  std::pair<runlog::Mapping, std::vector<runlog::RowResult>> mapped(const runlog::Log& log,
-                                                                const runlog::MappingSettings& settings,
-                                                                const runlog::Progress& progress = {}) const;
   // The mapping and results in place, with a new log or for the one there.
   void apply(runlog::Mapping mapping, std::vector<runlog::RowResult> results, const runlog::MappingSettings& settings,
              std::optional<runlog::Log> log = std::nullopt);
@@ -169,6 +181,7 @@ class LogModel : public QAbstractTableModel {
   calc::NumberLocale notation_;
   runlog::MappingSettings settings_;
   QUndoStack undo_;
+  Runner runner_ = [](const Work& work, bool) { work({}); };
 };
 
 }  // namespace milvane::logbook

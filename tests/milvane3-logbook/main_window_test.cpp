@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +46,7 @@
 #include "plot/chart.h"
 #include "milvane3-logbook/document/log_model.h"
 #include "milvane3-logbook/mapping_dialog.h"
+#include "milvane3-logbook/work_progress.h"
 #include "milvane3-logbook/views/season_view.h"
 #include "milvane3-logbook/views/gear_page.h"
 #include "tools/dyno.h"
@@ -156,11 +158,14 @@ class LongLog : public Window {
       if (progress == nullptr) return;
       if (progress != seen) {
         seen = progress;
+        // Cancel pressed as soon as the bar shows the step.
         QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, &watch,
-                         [this](int value) { values.push_back(value); });
+                         [this, progress](int value) {
+                           values.push_back(value);
+                           if (value >= cancelAt) progress->cancel();
+                         });
         progress->show();  // at once, as on a machine slow enough for the bar to show
       }
-      if (progress->value() >= cancelAt) progress->cancel();
     });
     watch.start(0);
   }
@@ -571,7 +576,8 @@ TEST_F(LongLog, CancelWhileColumnsAndNotationComputesLeavesTheLogAsRead) {
 }
 
 // Left to finish, Columns and Notation computes every run anew, its
-// progress told up to the end, as one step to undo.
+// progress told up to the end, as one step to undo; the undo computes them
+// under a bar of its own too.
 TEST_F(LongLog, ColumnsAndNotationComputesEveryRunAnewAsOneStep) {
   ASSERT_NO_FATAL_FAILURE(openForADecimalComma());
   const std::string read = window.model().written();
@@ -580,8 +586,31 @@ TEST_F(LongLog, ColumnsAndNotationComputesEveryRunAnewAsOneStep) {
   ASSERT_FALSE(values.empty());
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
   EXPECT_EQ(window.model().runsWithMessage(), 30'000u);
+  values.clear();
   window.model().undoStack().undo();
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
   EXPECT_EQ(window.model().written(), read);
+}
+
+// Long work runs on a worker while the window's thread goes on handling its
+// events (a timer keeps firing); what the work throws comes back here.
+TEST(WorkProgress, RunsOffTheWindowsThreadWhichHandlesItsEventsMeanwhile) {
+  QWidget window;
+  WorkProgress progress(&window, QStringLiteral("Milvane Logbook"), QStringLiteral("Working..."),
+                        QStringLiteral("dlgWorking"));
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(5);
+  const QThread* worker = nullptr;
+  progress.run([&] {
+    worker = QThread::currentThread();
+    QThread::msleep(300);
+  });
+  EXPECT_NE(worker, QThread::currentThread());
+  EXPECT_GE(ticks, 5);
+  EXPECT_THROW(progress.run([] { throw runlog::CommandError("no header row"); }), runlog::CommandError);
 }
 
 // A spreadsheet's file (Windows-1252, CRLF, a quoted empty cell), one note
