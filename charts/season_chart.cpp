@@ -108,36 +108,48 @@ void SeasonChart::noteAgain(const Runs& runs) {
   }
 }
 
+namespace {
+
+// ET HP, MPH HP and average HP, the series in the order of a bin's.
+const tools::Box* const kSeries[] = {&tools::dyno::kEtHp, &tools::dyno::kMphHp, &tools::dyno::kAverageHp};
+
+}  // namespace
+
 plot::Chart SeasonChart::chart(const std::string& logName, const std::string& labelName) const {
-  namespace dyno = tools::dyno;
-  const tools::Box* boxes[] = {&dyno::kEtHp, &dyno::kMphHp, &dyno::kAverageHp};
   plot::Chart c;
   c.title = logName.empty() ? "Horsepower run by run" : "Horsepower run by run: " + logName;
-  c.yTitle = "Horsepower (" + std::string(dyno::kAverageHp.unit) + ")";
+  c.yTitle = "Horsepower (" + std::string(tools::dyno::kAverageHp.unit) + ")";
   c.yFromZero = false;
-
   if (runs_ <= kEveryRun) {
-    // Every run marked and labelled.
-    c.xTitle = labelName.empty() ? "Run" : "Run (" + tools::cut(labelName) + ")";
-    c.xLabels = labels_;
-    c.notes = notes_;
-    for (std::size_t s = 0; s < 3; ++s) {
-      plot::Line line;
-      line.label = tools::captionOnOneLine(*boxes[s]);
-      for (std::size_t i = 0; i < bins_.size(); ++i) {
-        const Stat& v = bins_[i].series[s];
-        if (v.count > 0) {
-          line.points.push_back(plot::Point{static_cast<double>(i), v.sum});
-        } else {
-          line.points.push_back(std::nullopt);
-        }
-      }
-      line.markers = true;
-      c.lines.push_back(std::move(line));
-    }
-    return c;
+    everyRun(c, labelName);
+  } else {
+    binned(c);
   }
+  return c;
+}
 
+void SeasonChart::everyRun(plot::Chart& c, const std::string& labelName) const {
+  // Every run marked and labelled.
+  c.xTitle = labelName.empty() ? "Run" : "Run (" + tools::cut(labelName) + ")";
+  c.xLabels = labels_;
+  c.notes = notes_;
+  for (std::size_t s = 0; s < 3; ++s) {
+    plot::Line line;
+    line.label = tools::captionOnOneLine(*kSeries[s]);
+    for (std::size_t i = 0; i < bins_.size(); ++i) {
+      const Stat& v = bins_[i].series[s];
+      if (v.count > 0) {
+        line.points.push_back(plot::Point{static_cast<double>(i), v.sum});
+      } else {
+        line.points.push_back(std::nullopt);
+      }
+    }
+    line.markers = true;
+    c.lines.push_back(std::move(line));
+  }
+}
+
+void SeasonChart::binned(plot::Chart& c) const {
   // Many runs: by run number, the means of each bin, and the average's
   // low and high once a bin holds more than one run.
   c.xTitle = "Run";
@@ -152,7 +164,7 @@ plot::Chart SeasonChart::chart(const std::string& logName, const std::string& la
   };
   if (width_ > 1) {
     plot::Band band;
-    band.label = tools::captionOnOneLine(dyno::kAverageHp) + ", low to high";
+    band.label = tools::captionOnOneLine(tools::dyno::kAverageHp) + ", low to high";
     for (std::size_t i = 0; i < bins_.size(); ++i) {
       const Stat& v = bins_[i].series[2];
       if (v.count > 0) {
@@ -165,7 +177,7 @@ plot::Chart SeasonChart::chart(const std::string& logName, const std::string& la
   }
   for (std::size_t s = 0; s < 3; ++s) {
     plot::Line line;
-    line.label = tools::captionOnOneLine(*boxes[s]) + (width_ > 1 ? ", mean" : "");
+    line.label = tools::captionOnOneLine(*kSeries[s]) + (width_ > 1 ? ", mean" : "");
     for (std::size_t i = 0; i < bins_.size(); ++i) {
       const Stat& v = bins_[i].series[s];
       if (v.count > 0) {
@@ -176,7 +188,6 @@ plot::Chart SeasonChart::chart(const std::string& logName, const std::string& la
     }
     c.lines.push_back(std::move(line));
   }
-  return c;
 }
 
 }  // namespace milvane::charts

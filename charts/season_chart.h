@@ -78,6 +78,10 @@ class SeasonChart {
   // The runs with a message listed under the chart.
   static constexpr std::size_t kNoted = std::max(kEveryRun, kListed);
 
+  // The chart's lines: every run marked and labelled, or the bins' means
+  // (and the average's low and high) along the run number.
+  void everyRun(plot::Chart& c, const std::string& labelName) const;
+  void binned(plot::Chart& c) const;
   // The first runs' notes made again from the runs.
   void noteAgain(const Runs& runs);
 

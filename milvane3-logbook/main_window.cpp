@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,51 +90,11 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
     progress.run([&] { work(progress.part(0, WorkProgress::kSteps)); });
   });
 
-  table_ = new QTableView;
-  table_->setObjectName(QStringLiteral("runs"));
-  table_->setAccessibleName(QStringLiteral("Runs"));
-  table_->setModel(model_);
-  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fitColumns);
-
-  season_ = new SeasonView(*model_);
-  connect(season_, &SeasonView::runClicked, this, [this](int row) {
-    table_->selectRow(row);
-    table_->scrollTo(model_->index(row, 0));
-  });
-
+  buildTable();
   splitter_ = new QSplitter(Qt::Vertical);
   splitter_->setObjectName(QStringLiteral("splitter"));
-  // The runs along the chart's x axis: by a column of the log, or by row.
-  xColumn_ = new QComboBox;
-  xColumn_->setObjectName(QStringLiteral("xcolumn"));
-  xColumn_->setAccessibleName(QStringLiteral("Runs along the chart by"));
-  auto* xLabel = new QLabel(QStringLiteral("Runs &by:"));
-  xLabel->setBuddy(xColumn_);
-  connect(xColumn_, &QComboBox::activated, this, [this] {
-    const int cell = xColumn_->currentData().toInt();
-    season_->setLabelCell(cell < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(cell)));
-  });
-  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fillXColumns);
-  auto* chartPane = new QWidget;
-  auto* chartLayout = new QVBoxLayout(chartPane);
-  chartLayout->setContentsMargins(0, 0, 0, 0);
-  auto* xRow = new QHBoxLayout;
-  // The row keeps the style's margin from the window's edge; the chart below
-  // it is drawn with a margin of its own.
-  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-  xRow->setContentsMargins(margin, margin / 2, margin, 0);
-  xRow->addWidget(xLabel);
-  xRow->addWidget(xColumn_);
-  xRow->addStretch(1);
-  chartLayout->addLayout(xRow);
-  chartLayout->addWidget(season_, 1);
-
   splitter_->addWidget(table_);
-  splitter_->addWidget(chartPane);
+  splitter_->addWidget(buildChartPane());
   splitter_->setStretchFactor(0, 3);
   splitter_->setStretchFactor(1, 2);
   setCentralWidget(splitter_);
@@ -144,15 +105,8 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
 
   buildMenus();
   // Empty axes say where the runs come from, naming the menus' items and keys.
-  const auto named = [this](const char* item) {
-    const QAction* action = findChild<QAction*>(QString::fromLatin1(item));
-    QString words = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
-    if (!action->shortcut().isEmpty())
-      words += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
-    return words;
-  };
   season_->setEmptyNote(QStringLiteral("No runs yet: Edit > %1 adds the first, File > %2 opens a log.")
-                            .arg(named("mnuAddRun"), named("mnuOpen"))
+                            .arg(itemNamed("mnuAddRun"), itemNamed("mnuOpen"))
                             .toStdString());
   fitColumns();
   fillXColumns();
@@ -172,6 +126,62 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
   }
 }
 
+void MainWindow::buildTable() {
+  table_ = new QTableView;
+  table_->setObjectName(QStringLiteral("runs"));
+  table_->setAccessibleName(QStringLiteral("Runs"));
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fitColumns);
+}
+
+// The season chart under the choice of what runs along its x axis.
+QWidget* MainWindow::buildChartPane() {
+  season_ = new SeasonView(*model_);
+  connect(season_, &SeasonView::runClicked, this, [this](int row) {
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0));
+  });
+
+  // The runs along the chart's x axis: by a column of the log, or by row.
+  xColumn_ = new QComboBox;
+  xColumn_->setObjectName(QStringLiteral("xcolumn"));
+  xColumn_->setAccessibleName(QStringLiteral("Runs along the chart by"));
+  auto* xLabel = new QLabel(QStringLiteral("Runs &by:"));
+  xLabel->setBuddy(xColumn_);
+  connect(xColumn_, &QComboBox::activated, this, [this] {
+    const int cell = xColumn_->currentData().toInt();
+    season_->setLabelCell(cell < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(cell)));
+  });
+  // The choice follows the chart's, which starts by the date again for each log.
+  connect(season_, &SeasonView::labelCellReset, this, &MainWindow::fillXColumns);
+  auto* chartPane = new QWidget;
+  auto* chartLayout = new QVBoxLayout(chartPane);
+  chartLayout->setContentsMargins(0, 0, 0, 0);
+  auto* xRow = new QHBoxLayout;
+  // The row keeps the style's margin from the window's edge; the chart below
+  // it is drawn with a margin of its own.
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  xRow->setContentsMargins(margin, margin / 2, margin, 0);
+  xRow->addWidget(xLabel);
+  xRow->addWidget(xColumn_);
+  xRow->addStretch(1);
+  chartLayout->addLayout(xRow);
+  chartLayout->addWidget(season_, 1);
+  return chartPane;
+}
+
+QString MainWindow::itemNamed(const char* item) const {
+  const QAction* action = findChild<QAction*>(QString::fromLatin1(item));
+  QString words = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+  if (!action->shortcut().isEmpty())
+    words += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
+  return words;
+}
+
 // The model and its undo stack go with the window's children, after the
 // window itself has stopped being one: the stack's last word (clean again)
 // must not reach it.
@@ -180,32 +190,50 @@ MainWindow::~MainWindow() {
   model_->disconnect(this);
 }
 
+namespace {
+
+// A menu item by its name, words and keys, doing what it says.
+QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys, QObject* context,
+                 const std::function<void()>& does) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(keys);
+  QObject::connect(action, &QAction::triggered, context, [does] { does(); });
+  return action;
+}
+
+}  // namespace
+
 void MainWindow::buildMenus() {
+  buildFileMenu();
+  buildEditMenu();
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  addItem(tools, "mnuGearChart", QStringLiteral("&Gear Chart..."), QKeySequence(Qt::CTRL | Qt::Key_G), this,
+          [this] { showGearChart(); });
+}
+
+void MainWindow::buildFileMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  const auto item = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence keys,
-                           auto slot) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
-  item(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence::Open, &MainWindow::openChosen);
+  addItem(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { openChosen(); });
   recent_ = file->addMenu(QStringLiteral("Open &Recent"));
   recent_->setObjectName(QStringLiteral("mnuRecent"));
   connect(recent_, &QMenu::aboutToShow, this, &MainWindow::fillRecent);
-  item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, &MainWindow::save);
+  addItem(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, this, [this] { save(); });
   // Save As and Quit have no key of their own on every desktop: these are
   // the ones the other desktop editors give them.
-  item(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-       &MainWindow::saveAs);
+  addItem(file, "mnuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
+          [this] { saveAs(); });
   file->addSeparator();
-  item(file, "mnuExportResults", QStringLiteral("Export &Results..."), QKeySequence(), &MainWindow::exportResults);
-  item(file, "mnuExportChart", QStringLiteral("Export &Chart..."), QKeySequence(), &MainWindow::exportChart);
+  addItem(file, "mnuExportResults", QStringLiteral("Export &Results..."), QKeySequence(), this,
+          [this] { exportResults(); });
+  addItem(file, "mnuExportChart", QStringLiteral("Export &Chart..."), QKeySequence(), this, [this] { exportChart(); });
   file->addSeparator();
-  item(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::close);
+  addItem(file, "mnuQuit", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { close(); });
+}
 
+void MainWindow::buildEditMenu() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
   QAction* undo = model_->undoStack().createUndoAction(this, QStringLiteral("&Undo"));
@@ -217,42 +245,37 @@ void MainWindow::buildMenus() {
   edit->addAction(undo);
   edit->addAction(redo);
   edit->addSeparator();
-  // Copy and Paste belong to the table; an editor open in a cell keeps its own.
-  QAction* copy = item(edit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence::Copy, &MainWindow::copyRuns);
-  QAction* paste = item(edit, "mnuPaste", QStringLiteral("&Paste"), QKeySequence::Paste, &MainWindow::pasteRuns);
-  for (QAction* action : {copy, paste}) {
+  // Copy, Paste, Clear and Delete Runs belong to the table; an editor open
+  // in a cell keeps its own keys.
+  const auto ofTheTable = [this](QAction* action) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(action);
-  }
+  };
+  ofTheTable(addItem(edit, "mnuCopy", QStringLiteral("&Copy"), QKeySequence::Copy, this, [this] { copyRuns(); }));
+  ofTheTable(addItem(edit, "mnuPaste", QStringLiteral("&Paste"), QKeySequence::Paste, this, [this] { pasteRuns(); }));
   edit->addSeparator();
-  item(edit, "mnuColumns", QStringLiteral("Columns and &Notation..."), QKeySequence(), &MainWindow::chooseColumns);
+  addItem(edit, "mnuColumns", QStringLiteral("Columns and &Notation..."), QKeySequence(), this,
+          [this] { chooseColumns(); });
   edit->addSeparator();
-  item(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), &MainWindow::addRun);
+  addItem(edit, "mnuAddRun", QStringLiteral("&Add Run"), QKeySequence(Qt::CTRL | Qt::Key_Return), this,
+          [this] { addRun(); });
   // Delete empties the cells selected, as in a spreadsheet; whole runs go
   // with Delete Runs, on the keys a spreadsheet deletes rows with.
-  QAction* clear = item(edit, "mnuClear", QStringLiteral("C&lear"), QKeySequence::Delete, &MainWindow::clearCells);
-  QAction* remove = item(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                         &MainWindow::deleteRuns);
+  ofTheTable(addItem(edit, "mnuClear", QStringLiteral("C&lear"), QKeySequence::Delete, this, [this] { clearCells(); }));
+  ofTheTable(addItem(edit, "mnuDeleteRuns", QStringLiteral("&Delete Runs"), QKeySequence(Qt::CTRL | Qt::Key_Minus), this,
+                     [this] { deleteRuns(); }));
   // A row longer than the header is mended cell by cell until it fits.
   edit->addSeparator();
-  item(edit, "mnuMergeCells", QStringLiteral("&Merge Cell with Next"), QKeySequence(), [this] {
+  addItem(edit, "mnuMergeCells", QStringLiteral("&Merge Cell with Next"), QKeySequence(), this, [this] {
     const QModelIndex at = table_->currentIndex();
-    if (!model_->mergeWithNext(at.row(), at.column())) statusBar()->showMessage(QStringLiteral("No cell after it in the run to merge with"), 5000);
+    if (!model_->mergeWithNext(at.row(), at.column()))
+      statusBar()->showMessage(QStringLiteral("No cell after it in the run to merge with"), 5000);
   });
-  item(edit, "mnuDeleteCell", QStringLiteral("Delete C&ell"), QKeySequence(), [this] {
+  addItem(edit, "mnuDeleteCell", QStringLiteral("Delete C&ell"), QKeySequence(), this, [this] {
     const QModelIndex at = table_->currentIndex();
-    if (!model_->deleteCell(at.row(), at.column())) statusBar()->showMessage(QStringLiteral("No cell of the log there to delete"), 5000);
+    if (!model_->deleteCell(at.row(), at.column()))
+      statusBar()->showMessage(QStringLiteral("No cell of the log there to delete"), 5000);
   });
-  // They belong to the table; an editor open in a cell keeps its own keys.
-  for (QAction* action : {clear, remove}) {
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    table_->addAction(action);
-  }
-
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  tools->setObjectName(QStringLiteral("mnuTools"));
-  item(tools, "mnuGearChart", QStringLiteral("&Gear Chart..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-       &MainWindow::showGearChart);
 }
 
 // The gear chart in a window of its own beside the log's, made once and

@@ -99,7 +99,13 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  void buildTable();
+  QWidget* buildChartPane();
   void buildMenus();
+  void buildFileMenu();
+  void buildEditMenu();
+  // A menu item's words and keys, as a text names it.
+  QString itemNamed(const char* item) const;
   void showCounts();
   void fillXColumns();
   void fitColumns();

@@ -36,19 +36,15 @@ QString captionOf(std::string_view column) {
   return box != nullptr ? text(tools::captionOnOneLine(*box)) : text(column);
 }
 
-MappingDialog::MappingDialog(std::span<const std::string> header, const runlog::MappingSettings& settings,
-                             const calc::NumberLocale& userNotation, QWidget* parent)
-    : QDialog(parent), header_(header.begin(), header.end()), userNotation_(userNotation) {
-  setObjectName(QStringLiteral("mapping"));
-  setWindowTitle(QStringLiteral("Columns and Notation"));
-  while (!header_.empty() && header_.back().empty()) header_.pop_back();
+namespace {
 
-  // What the automatic matching finds with what was chosen so far; where
-  // the header names an input twice (or one column reads as two inputs),
-  // the first of them, said above the choices; where that is no mapping at
-  // all, by the header's names alone, or else nothing.
+// What the automatic matching finds with what was chosen so far; where
+// the header names an input twice (or one column reads as two inputs),
+// the first of them, said in `twice`; where that is no mapping at all, by
+// the header's names alone, or else nothing.
+std::optional<runlog::Mapping> matched(std::span<const std::string> header, const runlog::MappingSettings& settings,
+                                       QStringList& twice) {
   std::optional<runlog::Mapping> found;
-  QStringList twice;
   for (runlog::MappingSettings tried : {settings, runlog::MappingSettings{settings.locale, {}, {}, {}}}) {
     for (std::size_t tries = 0; !found && tries <= std::size(tools::dyno::kInputs); ++tries) {
       try {
@@ -66,53 +62,28 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const runlog::
         break;
       }
     }
-    if (found) break;
+    if (found) return found;
     twice.clear();
   }
+  return found;
+}
 
+}  // namespace
+
+MappingDialog::MappingDialog(std::span<const std::string> header, const runlog::MappingSettings& settings,
+                             const calc::NumberLocale& userNotation, QWidget* parent)
+    : QDialog(parent), header_(header.begin(), header.end()), userNotation_(userNotation) {
+  setObjectName(QStringLiteral("mapping"));
+  setWindowTitle(QStringLiteral("Columns and Notation"));
+  while (!header_.empty() && header_.back().empty()) header_.pop_back();
+
+  QStringList twice;
+  const std::optional<runlog::Mapping> found = matched(header, settings, twice);
   auto* form = new QFormLayout;
-  const auto addInput = [&](std::string_view column, const QString& caption) {
-    auto* choice = new QComboBox;
-    choice->setObjectName(QStringLiteral("column-") + text(column));
-    for (std::size_t i = 0; i < header_.size(); ++i)
-      choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : named(header_[i]),
-                      static_cast<int>(i));
-    choice->addItem(QStringLiteral("the same for every run"), kEveryRun);
-    auto* value = new QLineEdit;
-    value->setObjectName(QStringLiteral("value-") + text(column));
-    value->setAccessibleName(caption + QStringLiteral(" for every run"));
-    choice->setAccessibleName(QStringLiteral("Column of ") + caption);
-
-    const std::optional<std::size_t> cell = found ? found->cellOf(column) : std::nullopt;
-    choice->setCurrentIndex(cell ? static_cast<int>(*cell) : choice->count() - 1);
-    const auto given = settings.constants.find(column);
-    std::optional<QString> start;
-    if (given == settings.constants.end()) start = found ? text(found->fixedOf(column)) : QString();
-    value->setText(start ? *start : text(given->second));
-    value->setEnabled(!cell);
-    connect(choice, &QComboBox::currentIndexChanged, value,
-            [choice, value] { value->setEnabled(choice->currentData().toInt() == kEveryRun); });
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(choice, 2);
-    row->addWidget(value, 1);
-    auto* label = new QLabel(caption);
-    label->setBuddy(choice);
-    form->addRow(label, row);
-    inputs_.push_back({std::string(column), choice, value, start});
-  };
-  for (const tools::Box& box : tools::dyno::kInputs) addInput(box.column, text(tools::captionOnOneLine(box)));
-  addInput(tools::dyno::kDrive.column, QStringLiteral("Drive (front or rear)"));
-
-  notation_ = new QComboBox;
-  notation_->setObjectName(QStringLiteral("notation"));
-  notation_->setAccessibleName(QStringLiteral("Notation of the log's numbers"));
-  notation_->addItem(notationName(userNotation_) + QStringLiteral(", your own"));
-  notation_->addItem(notationName(otherNotation(userNotation_)));
-  notation_->setCurrentIndex(settings.locale.decimal == userNotation_.decimal ? 0 : 1);
-  auto* notationLabel = new QLabel(QStringLiteral("Numbers in the log"));
-  notationLabel->setBuddy(notation_);
-  form->addRow(notationLabel, notation_);
+  for (const tools::Box& box : tools::dyno::kInputs)
+    addInput(*form, box.column, text(tools::captionOnOneLine(box)), found, settings);
+  addInput(*form, tools::dyno::kDrive.column, QStringLiteral("Drive (front or rear)"), found, settings);
+  addNotation(*form, settings);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->setObjectName(QStringLiteral("buttons"));
@@ -140,6 +111,50 @@ MappingDialog::MappingDialog(std::span<const std::string> header, const runlog::
   layout->addWidget(buttons);
   // As wide as the form needs, never wider than the screen.
   if (const QScreen* screen = this->screen()) setMaximumWidth(screen->availableGeometry().width());
+}
+
+void MappingDialog::addInput(QFormLayout& form, std::string_view column, const QString& caption,
+                             const std::optional<runlog::Mapping>& found, const runlog::MappingSettings& settings) {
+  auto* choice = new QComboBox;
+  choice->setObjectName(QStringLiteral("column-") + text(column));
+  for (std::size_t i = 0; i < header_.size(); ++i)
+    choice->addItem(header_[i].empty() ? QStringLiteral("(column %1)").arg(i + 1) : named(header_[i]),
+                    static_cast<int>(i));
+  choice->addItem(QStringLiteral("the same for every run"), kEveryRun);
+  auto* value = new QLineEdit;
+  value->setObjectName(QStringLiteral("value-") + text(column));
+  value->setAccessibleName(caption + QStringLiteral(" for every run"));
+  choice->setAccessibleName(QStringLiteral("Column of ") + caption);
+
+  const std::optional<std::size_t> cell = found ? found->cellOf(column) : std::nullopt;
+  choice->setCurrentIndex(cell ? static_cast<int>(*cell) : choice->count() - 1);
+  const auto given = settings.constants.find(column);
+  std::optional<QString> start;
+  if (given == settings.constants.end()) start = found ? text(found->fixedOf(column)) : QString();
+  value->setText(start ? *start : text(given->second));
+  value->setEnabled(!cell);
+  connect(choice, &QComboBox::currentIndexChanged, value,
+          [choice, value] { value->setEnabled(choice->currentData().toInt() == kEveryRun); });
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(choice, 2);
+  row->addWidget(value, 1);
+  auto* label = new QLabel(caption);
+  label->setBuddy(choice);
+  form.addRow(label, row);
+  inputs_.push_back({std::string(column), choice, value, start});
+}
+
+void MappingDialog::addNotation(QFormLayout& form, const runlog::MappingSettings& settings) {
+  notation_ = new QComboBox;
+  notation_->setObjectName(QStringLiteral("notation"));
+  notation_->setAccessibleName(QStringLiteral("Notation of the log's numbers"));
+  notation_->addItem(notationName(userNotation_) + QStringLiteral(", your own"));
+  notation_->addItem(notationName(otherNotation(userNotation_)));
+  notation_->setCurrentIndex(settings.locale.decimal == userNotation_.decimal ? 0 : 1);
+  auto* notationLabel = new QLabel(QStringLiteral("Numbers in the log"));
+  notationLabel->setBuddy(notation_);
+  form.addRow(notationLabel, notation_);
 }
 
 std::optional<MappingDialog::Problem> MappingDialog::problem() const {

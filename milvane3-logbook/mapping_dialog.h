@@ -11,12 +11,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/number.h"
 #include "runlog/mapping.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -63,6 +65,11 @@ class MappingDialog : public QDialog {
     // whichever notation the log is read.
     std::optional<QString> start;
   };
+  // An input's row: its column chosen as found (or the same value for every
+  // run), and the value; the notation's row.
+  void addInput(QFormLayout& form, std::string_view column, const QString& caption,
+                const std::optional<runlog::Mapping>& found, const runlog::MappingSettings& settings);
+  void addNotation(QFormLayout& form, const runlog::MappingSettings& settings);
 
   std::vector<std::string> header_;
   std::vector<Input> inputs_;

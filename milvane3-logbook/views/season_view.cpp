@@ -18,6 +18,7 @@ SeasonView::SeasonView(LogModel& model, QWidget* parent)
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
     labelCell_.reset();  // another log, or the same read anew: by the date again
     redrawLater();
+    emit labelCellReset();
   });
   connect(&model_, &QAbstractItemModel::rowsInserted, this, &SeasonView::redrawLater);
   connect(&model_, &QAbstractItemModel::rowsRemoved, this, &SeasonView::redrawLater);

@@ -48,6 +48,8 @@ class SeasonView : public ChartView {
  signals:
   // A run's mark clicked: its row in the model.
   void runClicked(int row);
+  // Another log, or the same read anew: the runs labelled by the date again.
+  void labelCellReset();
 
  private:
   void redrawLater();
