@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -38,10 +39,27 @@ runlog::Progress WorkProgress::part(int from, int to) {
   };
 }
 
+namespace {
+
+// One worker for the logbook's long work, kept for the program's life: a log
+// opened again reuses the memory the last one freed, as on one thread.
+QThreadPool& worker() {
+  static QThreadPool pool;
+  static const bool once = [] {
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    return true;
+  }();
+  (void)once;
+  return pool;
+}
+
+}  // namespace
+
 void WorkProgress::run(const std::function<void()>& work) {
   std::exception_ptr failure;
   QFutureWatcher<void> done;  // its end wakes the loop below
-  done.setFuture(QtConcurrent::run([&work, &failure] {
+  done.setFuture(QtConcurrent::run(&worker(), [&work, &failure] {
     try {
       work();
     } catch (...) {
