@@ -2,11 +2,11 @@
 // widget alone without a frame, for checking how they look in a light and a
 // dark palette (scripts/screenshots runs it offscreen at several scales):
 //   milvane3_view_shots <folder> [--dark]
-// gear-page.png        the guide's gearbox, the page roomy
-// gear-page-smallest   the same at the page's smallest size
-// gear-page-stale      a gear ratio typed that does not read: the last figures
-//                      that did, greyed
-// chart-view.png       two lines of points, as the season chart draws runs
+//   gear-page.png           the guide's gearbox, the page roomy
+//   gear-page-smallest.png  the same at the page's smallest size
+//   gear-page-stale.png     a gear ratio typed that does not read: the last
+//                           figures that did, greyed
+//   chart-view.png          two lines of points, as the season chart draws runs
 // --dark sets the dark palette, as a dark desktop theme hands Qt one.
 
 #include <QApplication>
