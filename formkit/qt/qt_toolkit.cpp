@@ -292,26 +292,6 @@ QString captionFamily(const QStringList& installed) {
   return QStringLiteral("Sans Serif");
 }
 
-QIcon drawnIcon(const QString& drawing, const QString& small) {
-  QIcon icon;
-  const auto add = [&icon](const QString& svgFile, int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer svg(svgFile);
-    QPainter painter(&pixmap);
-    svg.render(&painter);
-    painter.end();
-    icon.addPixmap(pixmap);
-  };
-  add(small.isEmpty() ? drawing : small, 16);
-  for (int size : {32, 48, 64, 128, 256}) add(drawing, size);
-  return icon;
-}
-
-QIcon windowIcon() {
-  return drawnIcon(QStringLiteral(":/pictures/milvane3.svg"), QStringLiteral(":/pictures/milvane3-16.svg"));
-}
-
 // ---- QtWindow
 
 QtWindow::QtWindow(const WindowDef& definition, QtToolkit& toolkit)

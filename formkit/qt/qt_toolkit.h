@@ -23,7 +23,6 @@
 // text box shows its role as tooltip. Enter presses the focused push button
 // (there is no default button).
 
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -174,14 +173,5 @@ float toTwips(int pixels);
 // sans-serif, so captions fit where they were designed to), else the
 // desktop's sans-serif ("Sans Serif").
 QString captionFamily(const QStringList& installed);
-
-// An icon drawn from SVG by QtSvg itself, so that no icon engine plugin is
-// needed: the small drawing at 16 pixels where one is given, the drawing
-// at that and every larger size.
-QIcon drawnIcon(const QString& drawing, const QString& small = {});
-
-// The icon of every window: the 16-pixel drawing for small sizes and the
-// 32-pixel one, scaled, for every larger size.
-QIcon windowIcon();
 
 }  // namespace milvane::formkit
