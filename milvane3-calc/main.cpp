@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,12 +15,9 @@
 #include "milvane3-calc/gear_run.h"
 #include "milvane3-calc/program.h"
 #include "milvane3-calc/tool_command.h"
-#include "notation/character_type.h"
+#include "startup/character_type.h"
+#include "startup/program.h"
 #include "tools/tool.h"
-
-#ifndef MILVANE_VERSION
-#error "MILVANE_VERSION must be defined by the build"
-#endif
 
 namespace milvane::cli {
 namespace {
@@ -30,7 +26,7 @@ int run(int argc, char** argv) {
   CLI::App app{"The five calculations of Milvane v1.04 from the command line: one run from its options, or a\n"
                "whole CSV log (--csv), with the same rules, result texts and messages as the windows.",
                kProgram};
-  app.set_version_flag("--version", std::string(kProgram) + " " + MILVANE_VERSION);
+  app.set_version_flag("--version", std::string(kProgram) + " " + std::string(startup::version()));
   app.require_subcommand(1);
   app.footer("Exit status: 0 no message, 1 some run had a message, 2 the command was wrong.\n"
              "See milvane3-calc(1).");
@@ -68,10 +64,8 @@ int run(int argc, char** argv) {
 }  // namespace milvane::cli
 
 int main(int argc, char** argv) {
-  // Charts are drawn into files, never onto a screen: Qt's offscreen
-  // platform whatever display the session has, or none.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  milvane::notation::useUtf8CharacterType();
+  // No application here: a chart makes its own when it is drawn (offscreen.h).
+  milvane::startup::useUtf8CharacterType();
   try {
     return milvane::cli::run(argc, argv);
   } catch (const std::exception& e) {

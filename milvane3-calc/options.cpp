@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "milvane3-calc/offscreen.h"
 #include "milvane3-calc/records.h"
 
 namespace milvane::cli {
@@ -67,6 +68,7 @@ CLI::Option* addSizeOption(CLI::App& app, std::string& size, CLI::Option* chartO
 
 void writeChart(plot::Chart picture, const std::string& path, const std::string& size) {
   if (const auto given = chartSize(size)) std::tie(picture.width, picture.height) = *given;
+  const OffscreenApplication application;
   plot::write(picture, path, *plot::formatOf(path));
 }
 

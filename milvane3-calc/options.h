@@ -29,7 +29,7 @@ CLI::Option* addChartOption(CLI::App& app, std::string& path, const std::string&
 CLI::Option* addSizeOption(CLI::App& app, std::string& size, CLI::Option* chartOption);
 
 // Draws a picture into the file given with --chart, at the size given with
-// --size (the picture's own when none).
+// --size (the picture's own when none), in an OffscreenApplication of its own.
 void writeChart(plot::Chart picture, const std::string& path, const std::string& size);
 
 }  // namespace milvane::cli

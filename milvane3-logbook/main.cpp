@@ -8,21 +8,14 @@
 #include <QStringList>
 
 #include "milvane3-logbook/main_window.h"
-#include "notation/character_type.h"
 #include "notation/number_locale.h"
-#include "formkit/qt/platform.h"
-#include "formkit/qt/qt_toolkit.h"
+#include "startup/program.h"
 
 int main(int argc, char** argv) {
   // X or Wayland, chosen as for the tool windows.
-  if (!milvane::formkit::chooseDisplay("milvane3-logbook")) return 1;
-  milvane::notation::useUtf8CharacterType();
+  if (!milvane::startup::beforeApplication(milvane::startup::kLogbook)) return 1;
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("milvane3-logbook"));
-  QApplication::setOrganizationName(QStringLiteral("Wendral Tuning"));
-  QApplication::setApplicationVersion(QStringLiteral(MILVANE_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral("com.wendraltuning.milvane3.logbook"));
-  QApplication::setWindowIcon(milvane::formkit::drawnIcon(QStringLiteral(":/logbook/milvane3-logbook.svg")));
+  milvane::startup::afterApplication(milvane::startup::kLogbook);
 
   QSettings settings;  // the organization's and the program's name
   milvane::logbook::MainWindow window(milvane::notation::numberLocale(QLocale()), &settings);

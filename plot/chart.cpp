@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <stdexcept>
 
 namespace milvane::plot {
@@ -25,39 +24,13 @@ namespace {
 
 // ---- The application that the font database needs ----
 
-QtMessageHandler previousHandler = nullptr;
-
-// On a machine without a desktop session the offscreen platform warns that
-// XDG_RUNTIME_DIR is not set; a command-line program should not print that.
-void quietStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
-  previousHandler(type, context, message);
+void requireApplication() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr)
+    throw std::logic_error("charts need a QGuiApplication, and the program has none");
+  if (qobject_cast<const QGuiApplication*>(application) == nullptr)
+    throw std::logic_error("charts need a QGuiApplication, and the program has a QCoreApplication");
 }
-
-// The QGuiApplication that a drawing needs: the program's own, or one made
-// for the span of the drawing and ended after it, so that nothing of Qt
-// outlives the call in a program that does not otherwise use it.
-class Application {
- public:
-  Application() {
-    QCoreApplication* existing = QCoreApplication::instance();
-    if (existing != nullptr) {
-      if (qobject_cast<QGuiApplication*>(existing) == nullptr)
-        throw std::logic_error("charts need a QGuiApplication, and the program has a QCoreApplication");
-      return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(quietStart);
-    owned_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    qInstallMessageHandler(previousHandler);
-  }
-
- private:
-  static inline int argc_ = 1;
-  static inline char name_[] = "milvane-chart";
-  static inline char* argv_[] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> owned_;
-};
 
 // ---- Looks: black and greys ----
 
@@ -337,12 +310,12 @@ std::optional<Format> formatOf(std::string_view path) {
 }
 
 Plot plotOf(const Chart& chart) {
-  const Application application;
+  requireApplication();
   return layOut(chart, Fonts(chart)).plot;
 }
 
 std::vector<PlacedText> textsOf(const Chart& chart) {
-  const Application application;
+  requireApplication();
   const Layout layout = layOut(chart, Fonts(chart));
   std::vector<PlacedText> texts;
   const auto add = [&texts](const QString& text, const QRectF& r) {
@@ -355,13 +328,13 @@ std::vector<PlacedText> textsOf(const Chart& chart) {
 }
 
 void draw(QPainter& painter, const Chart& chart) {
-  const Application application;
+  requireApplication();
   const Fonts fonts(chart);
   paint(painter, chart, layOut(chart, fonts), fonts);
 }
 
 std::string render(const Chart& chart, Format format) {
-  const Application application;
+  requireApplication();
   const Fonts fonts(chart);
   const Layout layout = layOut(chart, fonts);
   QByteArray bytes;

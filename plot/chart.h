@@ -4,11 +4,11 @@
 // shape and a label at their end, grey bands for dense series, a light grey
 // grid, round ticks, axes that start at zero unless told to fit the data.
 //
-// Text needs Qt's font database and so a QGuiApplication. Where the program
-// has none, each call here makes one for its own span, on the offscreen
-// platform unless QT_QPA_PLATFORM names another, so charts draw on a server
-// without a display (about 0.1 s a chart). A program with a QCoreApplication
-// only gets std::logic_error. Call from the program's main thread.
+// Text needs Qt's font database and so a QGuiApplication: the program makes
+// one before it draws (a program without a display on Qt's offscreen
+// platform, as milvane3-calc does). Without one, or with a QCoreApplication
+// only, every call here that draws or lays out a chart throws
+// std::logic_error. Call from the program's main thread.
 
 #include <optional>
 #include <string>

@@ -40,6 +40,7 @@
 #include "screenshooter/dark_palette.h"
 #include "milvane3/shell/tool_window.h"
 #include "formkit/qt/qt_toolkit.h"
+#include "startup/program.h"
 #include "tools/compression.h"
 #include "tools/converters.h"
 #include "tools/displacement.h"
@@ -207,13 +208,15 @@ int takeLogbook(const QDir& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started as milvane3 starts: every window, the logbook's too, has its icon.
+  if (!milvane::startup::beforeApplication(milvane::startup::kMilvane3)) return 1;
   QApplication application(argc, argv);
+  milvane::startup::afterApplication(milvane::startup::kMilvane3);
   const bool dark = argc == 3 && std::strcmp(argv[2], "--dark") == 0;
   if (argc != 2 && !dark) {
     std::fputs("usage: milvane3_screenshots <folder> [--dark]\n", stderr);
     return 2;
   }
-  QApplication::setWindowIcon(milvane::formkit::windowIcon());
   if (dark) QApplication::setPalette(milvane::tools::darkPalette());
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   milvane::formkit::QtToolkit toolkit(application);

@@ -1,6 +1,7 @@
 // One check over every window definition: the tables are consistent, every
-// control sits inside its window, every button and menu item is wired, and
-// every box a tool's description names is in its window.
+// control sits inside its window, every button and menu item is wired,
+// every box a tool's description names is in its window, and every window
+// opens from the menu window.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 #include "milvane3/project.h"
 #include "form_print.h"
-#include "milvane3/shell/menu_window.h"
+#include "formkit/memory/memory_toolkit.h"
 #include "tools/tool.h"
 
 namespace milvane {
@@ -128,13 +129,38 @@ TEST_P(EveryTool, NamesOnlyBoxesItsWindowHas) {
 INSTANTIATE_TEST_SUITE_P(Project, EveryTool, testing::ValuesIn(tools::all()),
                          [](const auto& info) { return std::string(info.param->window); });
 
-TEST(ProjectRecord, WindowsInTheirOrder) {
-  std::vector<std::string_view> names;
-  for (const Form& f : project::projectForms()) names.push_back(f.definition->name);
-  EXPECT_EQ(names, (std::vector<std::string_view>{"frmchoice", "frmdyno", "frmtrans", "frmdisplace",
-                                                  "frmcr", "frmtrn2"}));
-  EXPECT_EQ(project::projectRecord().startup, "frmchoice");
-  EXPECT_EQ(project::projectRecord().title, shell::kApplicationTitle);
+// The program starts on the menu window, its messages under the program's
+// title, and the menu window's buttons and Tools items, in their order, open
+// the five tool windows: the record holds those six windows and no other,
+// so none is out of the user's reach.
+TEST(ProjectRecord, EveryWindowOpensFromTheMenuWindow) {
+  formkit::MemoryToolkit tk;
+  tk.start(project::projectRecord());
+  EXPECT_EQ(tk.frontWindow(), "frmchoice");
+  EXPECT_EQ(tk.title(), "Milvane v1.04");
+
+  const formkit::WindowDef& menu = tk.window("frmchoice").definition();
+  std::vector<std::string_view> pressable;
+  for (const auto& c : menu.controls)
+    if (c.kind == ControlKind::PushButton) pressable.push_back(c.name);
+  for (const auto& m : menu.menus)
+    if (m.parent == "mnutools") pressable.push_back(m.name);
+  std::vector<std::string> opened;
+  for (std::string_view name : pressable) {
+    if (!tk.window("frmchoice").visible()) tk.show("frmchoice");  // the dyno hides it
+    tk.press("frmchoice", name);
+    opened.push_back(tk.frontWindow());
+  }
+  const std::vector<std::string> tools{"frmdyno", "frmtrans", "frmtrn2", "frmdisplace", "frmcr"};
+  std::vector<std::string> buttonsThenItems = tools;
+  buttonsThenItems.insert(buttonsThenItems.end(), tools.begin(), tools.end());
+  EXPECT_EQ(opened, buttonsThenItems);
+
+  std::set<std::string> reachable(opened.begin(), opened.end());
+  reachable.insert("frmchoice");
+  std::set<std::string> inRecord;
+  for (const Form& f : project::projectRecord().forms) inRecord.emplace(f.definition->name);
+  EXPECT_EQ(inRecord, reachable);
 }
 
 }  // namespace

@@ -22,102 +22,31 @@
 // or frame its caption, a frame without caption and an image their role; a
 // text box shows its role as tooltip. Enter presses the focused push button
 // (there is no default button).
+//
+// Each concern has a file of its own beside this one: the caption fonts
+// (caption_font.h), the pictures of image controls (picture.h), the classic
+// frames (classic_frame.h), where a window stands once the window manager
+// has framed it (frame_placement.h, x11_frame.h), the programs started
+// (program_starter.h) and the message boxes (message_box.h).
 
-#include <QIcon>
-#include <QMainWindow>
-#include <QPointer>
-#include <QStringList>
-#include <chrono>
+#include <QSize>
+#include <QString>
+
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formkit/qt/program_starter.h"
 #include "formkit/toolkit.h"
 
 class QApplication;
-class QMenu;
+class QMainWindow;
 class QMessageBox;
 class QStyle;
-class QWidget;
 
 namespace milvane::formkit {
-
-class QtToolkit;
-
-class QtWindow : public Window {
- public:
-  QtWindow(const WindowDef& definition, QtToolkit& toolkit);
-  ~QtWindow() override;
-
-  QMainWindow* widget() const { return window_; }
-  QWidget* control(std::string_view name) const;
-
- protected:
-  std::string doText(const ControlDef& box) const override;
-  void doSetText(const ControlDef& box, std::string_view text) override;
-  bool doSelected(const ControlDef& option) const override;
-  float doHeight() const override;
-  float doWidth() const override;
-  void doSetTop(float twips) override;
-  void doSetLeft(float twips) override;
-  WindowState doWindowState() const override;
-  void doSetWindowState(WindowState state) override;
-  bool doVisible() const override;
-  void doShow() override;
-  void doHide() override;
-  void doDestroy() override;
-
- private:
-  // Builds the window from its definition, in these steps.
-  void build();
-  void createClient();
-  QWidget* createControl(const ControlDef& c);
-  void setColours(QWidget* w, const ControlDef& c);
-  Colour backgroundBehind(const ControlDef& c) const;
-  void setFontAndCaption(QWidget* w, const ControlDef& c);
-  void describe(QWidget* w, const ControlDef& c);
-  void nameTextBoxesByTheirLabels();
-  void createMenus();
-  void setFocusOrder();
-  void placeAsDesigned();
-  // The frame the window manager gave the window, and placing it again.
-  QSize frame() const;
-  void notePlacement();
-  void frameSeen();
-  void lookForTheFrameLater();
-  void expectMove(QPoint to);
-  void lookAgainSoon();
-
-  QtToolkit& toolkit_;
-  QPointer<QMainWindow> window_;
-  // Receiver of every signal connection into this window's handlers; it
-  // goes with the widgets, so no signal reaches a window that is gone.
-  std::unique_ptr<QObject> receiver_;
-  std::map<std::string, QPointer<QWidget>, std::less<>> controls_;
-  // Where the system last placed the window (its frame's top-left corner, in
-  // pixels) and the frame it placed it by; forgotten once the window is
-  // hidden, by when the window manager has framed it.
-  std::optional<QPoint> placedAt_;
-  QSize placedFrame_;
-  // Where the window's frame stood when it was last hidden; it is put back
-  // there once it is shown and framed again.
-  std::optional<QPoint> returnTo_;
-  // How many more times to look for a frame that the window manager has not
-  // reported yet, since the window was last shown.
-  int framePolls_ = 0;
-  bool lookPending_ = false;
-  bool frameWatched_ = false;
-  // Where the toolkit last moved the window's frame, for a moment after:
-  // how many more times it is moved there again, and since when.
-  std::optional<QPoint> movingTo_;
-  int moveTries_ = 0;
-  bool serverElsewhere_ = false;  // the X server had the frame elsewhere than Qt at the last look
-  std::chrono::steady_clock::time_point movedAt_;
-};
 
 class QtToolkit : public Toolkit {
  public:
@@ -150,38 +79,20 @@ class QtToolkit : public Toolkit {
   void quitEventLoop() override;
 
  private:
-  friend class QtWindow;
   QApplication& application_;
   // The face every caption is drawn in.
   QString captionFamily_;
   // The desktop's style with classic frames; frames use it, nothing else.
   std::unique_ptr<QStyle> frameStyle_;
   // Border and title bar around a window, in pixels, as the window manager
-  // last reported them; used for the outer size of a window not yet shown.
-  int decorationWidth_ = 0;
-  int decorationHeight_ = 0;
+  // last framed one; the outer size of a window not yet shown takes it.
+  QSize frameEstimate_;
+  ProgramStarter programs_;
   bool running_ = false;  // inside run()'s event loop
-  // Parent of the processes of the programs started and not yet ended.
-  std::unique_ptr<QObject> programs_ = std::make_unique<QObject>();
 };
 
 // Twips to device-independent pixels and back.
 int toPixels(float twips);
 float toTwips(int pixels);
-
-// The face that stands in for MS Sans Serif, given the installed families:
-// Liberation Sans or else Arimo (both have the widths of the classic Windows
-// sans-serif, so captions fit where they were designed to), else the
-// desktop's sans-serif ("Sans Serif").
-QString captionFamily(const QStringList& installed);
-
-// An icon drawn from SVG by QtSvg itself, so that no icon engine plugin is
-// needed: the small drawing at 16 pixels where one is given, the drawing
-// at that and every larger size.
-QIcon drawnIcon(const QString& drawing, const QString& small = {});
-
-// The icon of every window: the 16-pixel drawing for small sizes and the
-// 32-pixel one, scaled, for every larger size.
-QIcon windowIcon();
 
 }  // namespace milvane::formkit

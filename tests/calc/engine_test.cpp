@@ -19,14 +19,25 @@ const NumberLocale kC{};
 
 std::string text(float value) { return singleText(value, kC); }
 
+// The kind of run-time error the call raises; nothing when it raises none.
+template <typename Call>
+std::optional<Kind> errorOf(Call call) {
+  try {
+    call();
+  } catch (const RuntimeError& e) {
+    return e.kind();
+  }
+  return std::nullopt;
+}
+
 // ---- Displacement: the first result in the measure of the unit, then the
-// second derived from it.
+// second derived from it, or the overflow of a single step.
 struct DisplacementCase {
   const char* name;
   float bore, stroke, cylinders;
   LengthUnit unit;
-  const char* first;   // cc for millimetres, cubic inches for inches
-  const char* second;  // the other measure
+  const char* first;   // cc for millimetres, cubic inches for inches; nullptr: it overflows
+  const char* second;  // the other measure; nullptr: it overflows
 };
 
 constexpr auto kMm = LengthUnit::Millimetres;
@@ -48,15 +59,31 @@ const DisplacementCase kDisplacementCases[] = {
     {"mm_bore_minus100", -100, 80, 4, kMm, "2513.272", "153.3693"},
     {"mm_stroke_minus80", 100, -80, 4, kMm, "-2513.272", "-153.3693"},
     {"in_cylinders_minus8", 4, 3, -8, kIn, "-301.5927", "-4942.218"},
+    // An overflow at each single step. The radius squared: (1e30 / 20)^2 is
+    // beyond single precision.
+    {"mm_radius_squared_overflows", 1e30f, 80, 4, kMm, nullptr, nullptr},
+    // Storing the result: 1e36 x pi x 100 x 100 cubic inches.
+    {"in_result_overflows", 2e18f, 100, 100, kIn, nullptr, nullptr},
+    // Cubic inches that fit single precision, cc that do not: only the
+    // derivation of the second result fails.
+    {"in_cc_overflow", 2e18f, 10, 4, kIn, "1.256636E+38", nullptr},
 };
 
 class DisplacementTable : public testing::TestWithParam<DisplacementCase> {};
 
 TEST_P(DisplacementTable, FirstResultThenTheOtherMeasure) {
   const DisplacementCase& c = GetParam();
+  if (c.first == nullptr) {
+    EXPECT_EQ(errorOf([&] { displacement(c.bore, c.stroke, c.cylinders, c.unit); }), Kind::Overflow);
+    return;
+  }
   const Displacement first = displacement(c.bore, c.stroke, c.cylinders, c.unit);
   EXPECT_EQ(first.measure, c.unit == kMm ? VolumeMeasure::CubicCentimetres : VolumeMeasure::CubicInches);
   EXPECT_EQ(text(first.value), c.first);
+  if (c.second == nullptr) {
+    EXPECT_EQ(errorOf([&] { inOtherMeasure(first); }), Kind::Overflow);
+    return;
+  }
   const Displacement second = inOtherMeasure(first);
   EXPECT_EQ(second.measure, c.unit == kMm ? VolumeMeasure::CubicInches : VolumeMeasure::CubicCentimetres);
   EXPECT_EQ(text(second.value), c.second);
@@ -65,24 +92,11 @@ TEST_P(DisplacementTable, FirstResultThenTheOtherMeasure) {
 INSTANTIATE_TEST_SUITE_P(Table, DisplacementTable, testing::ValuesIn(kDisplacementCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Displacement, OverflowAtEachSingleStep) {
-  // The radius squared: (1e30 / 20)^2 is beyond single precision.
-  EXPECT_THROW(displacement(1e30f, 80, 4, kMm), RuntimeError);
-  // Storing the result: 1e36 x pi x 100 x 100 cubic inches.
-  EXPECT_THROW(displacement(2e18f, 100, 100, kIn), RuntimeError);
-  // Cubic inches that fit single precision, cc that do not: only the
-  // derivation of the second result fails.
-  const Displacement ci = displacement(2e18f, 10, 4, kIn);
-  EXPECT_EQ(text(ci.value), "1.256636E+38");
-  try {
-    inOtherMeasure(ci);
-    ADD_FAILURE() << "cc beyond single precision";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.kind(), Kind::Overflow);
-  }
-  // Just inside the limit of about 2.08E+37 cubic inches.
+// The cc fit single precision up to about 2.08E+37 cubic inches: just inside
+// that limit, and just past it.
+TEST(Displacement, TheOtherMeasureOverflowsPastAbout2E37CubicInches) {
   EXPECT_EQ(text(inOtherMeasure({VolumeMeasure::CubicInches, 2.0e37f}).value), "3.277413E+38");
-  EXPECT_THROW(inOtherMeasure({VolumeMeasure::CubicInches, 2.1e37f}), RuntimeError);
+  EXPECT_EQ(errorOf([] { inOtherMeasure({VolumeMeasure::CubicInches, 2.1e37f}); }), Kind::Overflow);
 }
 
 // ---- Compression ratio.

@@ -25,6 +25,7 @@
 #include <QStyleOptionGroupBox>
 
 #include "milvane3/project.h"
+#include "formkit/qt/caption_font.h"
 #include "formkit/qt/qt_toolkit.h"
 #include "qt_support.h"
 

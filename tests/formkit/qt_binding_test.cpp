@@ -16,9 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QPainter>
 #include <QRadioButton>
-#include <QSvgRenderer>
 #include <QTest>
 
 #include "milvane3/project.h"
@@ -175,30 +173,6 @@ TEST_F(QtBinding, ALongResultShowsItsStart) {
   QTest::keyClicks(bore, "123456789012345678901234567890");
   EXPECT_GT(firstShown(bore), 0);
   EXPECT_EQ(bore->cursorPosition(), 30);
-}
-
-// The window icon draws small sizes from the 16-pixel drawing, made for that
-// grid, and larger ones from the 32-pixel drawing, not one scaled from the
-// other.
-TEST(WindowIcon, HasBothDrawings) {
-  const QIcon icon = windowIcon();
-  const QList<QSize> sizes = icon.availableSizes();
-  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-  auto drawn = [](const char* drawing, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer svg(QString::fromLatin1(drawing));
-    QPainter painter(&image);
-    svg.render(&painter);
-    return image;
-  };
-  const auto shown = [&icon](int size) {
-    return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  };
-  EXPECT_EQ(shown(16), drawn(":/pictures/milvane3-16.svg", 16));
-  EXPECT_NE(shown(16), drawn(":/pictures/milvane3.svg", 16));
-  EXPECT_EQ(shown(32), drawn(":/pictures/milvane3.svg", 32));
 }
 
 }  // namespace

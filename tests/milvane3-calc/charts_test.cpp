@@ -205,6 +205,47 @@ TEST(GearChart, UnderTheCLocaleSaysNothingOfTheEncoding) {
   EXPECT_NE(plot::parse(testing_support::readFile(file)).title.find("final drive 3.89"), std::string::npos);
 }
 
+// A variable of this process's environment set, or unset (nullptr), for the
+// span of a test, then put back as it was.
+class Variable {
+ public:
+  Variable(const char* name, const char* value) : name_(name) {
+    const char* was = std::getenv(name);
+    if (was != nullptr) was_ = was;
+    if (value == nullptr) {
+      unsetenv(name);
+    } else {
+      setenv(name, value, 1);
+    }
+  }
+  ~Variable() {
+    if (was_) {
+      setenv(name_, was_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+// A chart is drawn on Qt's offscreen platform whatever the session names,
+// or without any display or runtime folder, and nothing is said about it.
+TEST(GearChart, DrawsWithoutADisplay) {
+  const Variable platform("QT_QPA_PLATFORM", "xcb"), display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+      runtime("XDG_RUNTIME_DIR", nullptr);
+  const std::string file = scratch("no_display.png");
+  const Ran run = calc({"gear-chart", "--tire", "26", "--final-drive", "3.89", "--gears", "3.45,1.94", "--shift-rpm",
+                        "6500", "--chart", file});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(QImage(QString::fromStdString(file)).isNull());
+}
+
 // Seven gears at the smallest size: every text stays in the picture, and
 // every gear and mark keeps its label; the drops are labelled with the
 // engine speed they land on where there is room. A shift above the redline

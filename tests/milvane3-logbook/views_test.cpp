@@ -365,44 +365,5 @@ TEST(GearPage, NamedAndWorkedFromTheKeyboard) {
   EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String("spngears"));
 }
 
-// The pictures of both widgets, light and dark, to look at: run with
-// --gtest_also_run_disabled_tests and MILVANE_VIEWS_SHOTS naming a folder.
-TEST(GearPage, DISABLED_Screenshots) {
-  const QString folder = qEnvironmentVariable("MILVANE_VIEWS_SHOTS");
-  ASSERT_FALSE(folder.isEmpty());
-  for (const bool dark : {false, true}) {
-    QPalette palette;
-    if (dark) {
-      palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-      palette.setColor(QPalette::WindowText, Qt::white);
-      palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-      palette.setColor(QPalette::AlternateBase, QColor(0x38, 0x38, 0x38));
-      palette.setColor(QPalette::Text, Qt::white);
-      palette.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
-      palette.setColor(QPalette::ButtonText, Qt::white);
-      palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-      palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    }
-    QApplication::setPalette(palette);
-    const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
-    GearPage page(kFiveSpeed.locale);
-    enter(page, kFiveSpeed);
-    page.resize(page.sizeHint().expandedTo(QSize(1100, 700)));
-    page.show();
-    page.grab().save(folder + QStringLiteral("/gear-page") + suffix);
-    page.resize(page.minimumSizeHint());
-    page.grab().save(folder + QStringLiteral("/gear-page-smallest") + suffix);
-    page.resize(page.sizeHint().expandedTo(QSize(1100, 700)));
-    type(page, "txtgear3", "1.9.4");
-    page.grab().save(folder + QStringLiteral("/gear-page-stale") + suffix);
-    ChartView view(QStringLiteral("Season chart"));
-    view.setChart(pointsChart());
-    view.resize(640, 400);
-    view.show();
-    view.grab().save(folder + QStringLiteral("/chart-view") + suffix);
-  }
-  QApplication::setPalette(QPalette());
-}
-
 }  // namespace
 }  // namespace milvane::logbook

@@ -149,7 +149,9 @@ TEST_F(ConverterWindow, EmptyBoxesAreReportedOneAtATime) {
 // window discards what was typed.
 TEST_F(ConverterWindow, EveryLoadingStartsWithEmptyBoxes) {
   for (const Converter* c : {&kTrans, &kTrn2}) {
+    SCOPED_TRACE(c->window);
     for (int loading = 1; loading <= 2; ++loading) {
+      SCOPED_TRACE(loading);
       tk.press("frmchoice", c->opener);
       EXPECT_EQ(tk.loads(c->window), loading);
       for (const char* box : c->inputs) EXPECT_EQ(tk.window(c->window).text(box), "") << box;
@@ -219,6 +221,7 @@ TEST_F(ConverterWindow, TableThatNoEditorOpensIsReportedAndChangesNothing) {
                    MessageStyle::Exclamation};
   };
   for (const Converter* c : {&kTrans, &kTrn2}) {
+    SCOPED_TRACE(c->window);
     open(*c);
     typeAll(*c, {"1", "2", "3", "4"});
     tk.programsStart = false;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +37,7 @@ class EngineWindow : public testing::Test {
   void SetUp() override { tk.start(project::projectRecord()); }
   // Opens the window from the menu, types the entries (a result box too, to
   // show it is never read), chooses the unit and presses Calculate.
-  void calculate(std::string_view window, std::initializer_list<Entry> entries, bool inches) {
+  void calculate(std::string_view window, const std::vector<Entry>& entries, bool inches) {
     if (tk.loadedWindow(window) == nullptr) tk.press("frmchoice", window == "frmcr" ? "btncratio" : "btndisplace");
     for (const Entry& e : entries) tk.type(window, e.box, e.text);
     tk.choose(window, inches ? "optin" : "optmm");
@@ -52,7 +51,6 @@ class EngineWindow : public testing::Test {
 // ---- frmdisplace
 
 using examples::DisplaceCase;
-
 
 class DisplaceTable : public EngineWindow, public testing::WithParamInterface<DisplaceCase> {};
 
@@ -71,30 +69,6 @@ TEST_P(DisplaceTable, WritesBothResultsInTheBranchOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplaceTable, testing::ValuesIn(examples::kDisplaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(EngineWindow, DisplaceOpensFreshWithFourCylindersAndMillimetres) {
-  tk.press("frmchoice", "btndisplace");
-  auto& w = tk.window("frmdisplace");
-  EXPECT_EQ(w.text("txtcyls"), "4");
-  EXPECT_EQ(w.optionState("optmm"), kSelected);
-  EXPECT_EQ(w.optionState("optin"), kNotSelected);
-  for (auto box : {"txtbore", "txtstroke", "txtcc", "txtin"}) EXPECT_EQ(w.text(box), "") << box;
-  // Typed text and the unit choice go with the window.
-  calculate("frmdisplace", {{"txtbore", "4"}, {"txtstroke", "3"}, {"txtcyls", "8"}}, true);
-  tk.press("frmdisplace", "mnuClose");
-  tk.press("frmchoice", "mnuDisplace");
-  auto& again = tk.window("frmdisplace");
-  EXPECT_EQ(again.text("txtcyls"), "4");
-  EXPECT_EQ(again.optionState("optmm"), kSelected);
-  EXPECT_EQ(again.text("txtin"), "");
-}
-
-TEST_F(EngineWindow, DisplaceEmptyFieldShowsTheRequiredFieldMessageOnly) {
-  // The bore holds letters, but the empty cylinder count is found first.
-  calculate("frmdisplace", {{"txtbore", "abc"}, {"txtstroke", "80"}, {"txtcyls", ""}}, false);
-  EXPECT_EQ(tk.messages(), (std::vector<Message>{{"Enter all data, except Displacement", MessageStyle::OkOnly}}));
-  EXPECT_TRUE(tk.writes().empty());
-}
 
 TEST_F(EngineWindow, DisplaceBadEntryKeepsTheResults) {
   calculate("frmdisplace", {{"txtbore", "100"}, {"txtstroke", "80"}, {"txtcyls", "4"}}, false);
@@ -122,7 +96,6 @@ TEST_F(EngineWindow, DisplaceInchesWriteTheCubicInchesBeforeTheCcOverflow) {
 
 using examples::CrCase;
 
-
 class CrTable : public EngineWindow, public testing::WithParamInterface<CrCase> {};
 
 TEST_P(CrTable, WritesTheRatioOrKeepsTheOldOne) {
@@ -145,28 +118,86 @@ TEST_P(CrTable, WritesTheRatioOrKeepsTheOldOne) {
 INSTANTIATE_TEST_SUITE_P(Table, CrTable, testing::ValuesIn(examples::kCrCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EngineWindow, CrOpensFreshWithMillimetres) {
-  tk.press("frmchoice", "mnuCompression");
-  auto& w = tk.window("frmcr");
-  EXPECT_EQ(w.optionState("optmm"), kSelected);
-  EXPECT_EQ(w.optionState("optin"), kNotSelected);
-  for (auto box : {"txtbore1", "txtstroke1", "txtccv", "txthgv", "txtdhv", "txtcr"})
-    EXPECT_EQ(w.text(box), "") << box;
-  EXPECT_TRUE(tk.writes().empty());  // the Load handler sets no default
-  tk.choose("frmcr", "optin");
-  tk.press("frmcr", "mnuClose");
-  tk.press("frmchoice", "btncratio");
-  EXPECT_EQ(tk.window("frmcr").optionState("optmm"), kSelected);
+// ---- Both windows
+
+// Each loading starts fresh: the Load handler's defaults (the displacement
+// window's four cylinders, millimetres in both), every other box empty.
+// What was typed and calculated, and the unit chosen, go with the window.
+struct FreshCase {
+  const char* window;
+  const char* opener;    // the menu window's button or Tools item that opens it
+  const char* reopener;  // the other one, once the window is closed
+  std::vector<Entry> loaded;  // every box as Load leaves it
+  std::vector<Entry> typed;   // a calculation in inches before the close
+};
+
+class OpensFresh : public EngineWindow, public testing::WithParamInterface<FreshCase> {};
+
+TEST_P(OpensFresh, WithTheDefaultsOfLoadOnly) {
+  const FreshCase& c = GetParam();
+  const auto expectFresh = [&] {
+    const auto& w = tk.window(c.window);
+    for (const Entry& e : c.loaded) EXPECT_EQ(w.text(e.box), e.text) << e.box;
+    EXPECT_EQ(w.optionState("optmm"), kSelected);
+    EXPECT_EQ(w.optionState("optin"), kNotSelected);
+  };
+  tk.press("frmchoice", c.opener);
+  expectFresh();
+  // Load writes its defaults and nothing else.
+  Writes defaults;
+  for (const Entry& e : c.loaded)
+    if (*e.text != '\0') defaults.push_back({c.window, e.box, e.text});
+  EXPECT_EQ(tk.writes(), defaults);
+
+  calculate(c.window, c.typed, true);
+  ASSERT_TRUE(tk.messages().empty());
+  tk.press(c.window, "mnuClose");
+  tk.press("frmchoice", c.reopener);
+  expectFresh();
 }
 
-TEST_F(EngineWindow, CrEmptyDeckVolumeShowsTheRequiredFieldMessage) {
-  // A zero volume has to be typed as 0.
-  calculate("frmcr",
-            {{"txtbore1", "100"}, {"txtstroke1", "90"}, {"txtccv", "50"}, {"txthgv", "8"}, {"txtdhv", ""}},
-            false);
-  EXPECT_EQ(tk.messages(), (std::vector<Message>{{"Enter all data, except CR", MessageStyle::OkOnly}}));
+const FreshCase kFreshCases[] = {
+    {"frmdisplace", "btndisplace", "mnuDisplace",
+     {{"txtbore", ""}, {"txtstroke", ""}, {"txtcyls", "4"}, {"txtcc", ""}, {"txtin", ""}},
+     {{"txtbore", "4"}, {"txtstroke", "3"}, {"txtcyls", "8"}}},
+    {"frmcr", "mnuCompression", "btncratio",
+     {{"txtbore1", ""}, {"txtstroke1", ""}, {"txtccv", ""}, {"txthgv", ""}, {"txtdhv", ""}, {"txtcr", ""}},
+     {{"txtbore1", "4"}, {"txtstroke1", "3.48"}, {"txtccv", "64"}, {"txthgv", "8"}, {"txtdhv", "0"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, OpensFresh, testing::ValuesIn(kFreshCases),
+                         [](const auto& info) { return std::string(info.param.window); });
+
+// An empty box shows the required-field message and nothing else, before
+// any box is read.
+struct EmptyBoxCase {
+  const char* name;
+  const char* window;
+  std::vector<Entry> entries;
+  const char* message;
+};
+
+class AnEmptyBox : public EngineWindow, public testing::WithParamInterface<EmptyBoxCase> {};
+
+TEST_P(AnEmptyBox, ShowsTheRequiredFieldMessageOnly) {
+  const EmptyBoxCase& c = GetParam();
+  calculate(c.window, c.entries, false);
+  EXPECT_EQ(tk.messages(), (std::vector<Message>{{c.message, MessageStyle::OkOnly}}));
   EXPECT_TRUE(tk.writes().empty());
 }
+
+const EmptyBoxCase kEmptyBoxCases[] = {
+    // The bore holds letters, but the empty cylinder count is found first.
+    {"frmdisplace_cylinders", "frmdisplace", {{"txtbore", "abc"}, {"txtstroke", "80"}, {"txtcyls", ""}},
+     "Enter all data, except Displacement"},
+    // A zero volume has to be typed as 0.
+    {"frmcr_deck_volume", "frmcr",
+     {{"txtbore1", "100"}, {"txtstroke1", "90"}, {"txtccv", "50"}, {"txthgv", "8"}, {"txtdhv", ""}},
+     "Enter all data, except CR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, AnEmptyBox, testing::ValuesIn(kEmptyBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace milvane

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "formkit/qt/platform.h"
+#include "startup/platform.h"
 
 #include <gtest/gtest.h>
 
-namespace milvane::formkit {
+namespace milvane::startup {
 namespace {
 
 struct PlatformCase {
@@ -49,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(Sessions, PlatformChoice, testing::ValuesIn(kPlatformCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace milvane::formkit
+}  // namespace milvane::startup

@@ -1,4 +1,4 @@
-#include "formkit/qt/platform.h"
+#include "startup/platform.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace milvane::formkit {
+namespace milvane::startup {
 namespace {
 
 bool onDesktop(std::string_view desktops, std::string_view name) {
@@ -54,4 +54,4 @@ bool chooseDisplay(std::string_view program) {
   return true;
 }
 
-}  // namespace milvane::formkit
+}  // namespace milvane::startup

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-namespace milvane::formkit {
+namespace milvane::startup {
 
 // The session, as its environment describes it; an unset variable is empty.
 struct Session {
@@ -33,4 +33,4 @@ std::string_view platformFor(const Session& session);
 // at all, having said so on standard error under the program's name.
 bool chooseDisplay(std::string_view program);
 
-}  // namespace milvane::formkit
+}  // namespace milvane::startup

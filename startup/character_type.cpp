@@ -1,4 +1,4 @@
-#include "notation/character_type.h"
+#include "startup/character_type.h"
 
 #include <langinfo.h>
 #include <strings.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace milvane::notation {
+namespace milvane::startup {
 namespace {
 
 bool utf8Encoding() {
@@ -52,4 +52,4 @@ void useUtf8CharacterType() {
   std::setlocale(LC_ALL, "C");
 }
 
-}  // namespace milvane::notation
+}  // namespace milvane::startup

@@ -4,7 +4,7 @@
 // another encoding (LC_ALL=C, say) it switches the character type to UTF-8
 // itself and warns about it in four lines on standard error.
 
-namespace milvane::notation {
+namespace milvane::startup {
 
 // Makes the same switch quietly, before the QCoreApplication is made, in the
 // environment Qt reads its locale from: the character type becomes the
@@ -12,7 +12,8 @@ namespace milvane::notation {
 // locale the environment names, so the notation of numbers ("system") stays
 // as it was. Nothing changes where the encoding is UTF-8 already, where the
 // environment names a locale this system does not have, or where it has no
-// UTF-8 locale at all (Qt then says so itself). Call first thing in main.
+// UTF-8 locale at all (Qt then says so itself). Call first thing in main
+// (beforeApplication does, for the programs with windows).
 void useUtf8CharacterType();
 
-}  // namespace milvane::notation
+}  // namespace milvane::startup
