@@ -50,10 +50,8 @@ namespace compression = milvane::tools::compression;
 
 constexpr int kCount = 32767;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QLineEdit* box(QtToolkit& tk, std::string_view window, const milvane::tools::Box& target) {
-  return tk.widget(window)->findChild<QLineEdit*>(qs(target.name));
+  return tk.widget(window)->findChild<QLineEdit*>(QString::fromUtf8(target.name));
 }
 void press(QtToolkit& tk, std::string_view window, const char* button) {
   tk.widget(window)->findChild<QPushButton*>(button)->click();
@@ -142,7 +140,9 @@ void calculate(QtToolkit& tk) {
   };
   for (const char* button : {"btntrans", "Command1", "btndisplace", "btncratio", "btndyno"})
     press(tk, kMenuWindow, button);
-  tk.widget(dyno::kWindow)->findChild<QRadioButton*>(qs(dyno::kDrive.otherButton))->setChecked(true);
+  tk.widget(dyno::kWindow)
+      ->findChild<QRadioButton*>(QString::fromUtf8(dyno::kDrive.otherButton))
+      ->setChecked(true);
   tk.processEvents();
   for (const Calculation& c : rows) {
     for (const auto& [input, text] : c.inputs) box(tk, c.window, input)->setText(text);
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/milvane3.svg")));
   QtToolkit toolkit(application);
 
-  bench::FirstPaint firstPaint(qs(kMenuWindow), [&] {
+  bench::FirstPaint firstPaint(QString::fromUtf8(kMenuWindow), [&] {
     if (std::strcmp(mode, "paint") == 0) {
       bench::report("paint_ns", static_cast<double>(bench::nowNs()));
       std::_Exit(0);

@@ -70,6 +70,33 @@ ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale&
   return table;
 }
 
+// A failed box is told apart by its column, which names the same entry in
+// both converters.
+static_assert(tools::rpm_to_mph::kTire.column == tools::mph_to_rpm::kTire.column &&
+              tools::rpm_to_mph::kFinalDrive.column == tools::mph_to_rpm::kFinalDrive.column &&
+              tools::rpm_to_mph::kGear.column == tools::mph_to_rpm::kGear.column);
+
+std::optional<GearEntry> failedEntry(const ShiftTable& table) {
+  namespace to_mph = tools::rpm_to_mph;
+  if (table.entry == nullptr) return std::nullopt;
+  const std::string_view column = table.entry->column;
+  if (column == to_mph::kRpm.column) return GearEntry::ShiftRpm;
+  if (column == to_mph::kTire.column) return GearEntry::Tire;
+  if (column == to_mph::kFinalDrive.column) return GearEntry::FinalDrive;
+  if (column == to_mph::kGear.column) return GearEntry::Gear;
+  return std::nullopt;
+}
+
+bool redlineReads(const GearChartEntries& entries, const calc::NumberLocale& locale) {
+  if (!entries.redline) return true;
+  try {
+    calc::readSingle(*entries.redline, locale);
+    return true;
+  } catch (const calc::RuntimeError&) {
+    return false;
+  }
+}
+
 std::vector<std::string> shiftTableHeadings(const std::string& shiftRpm) {
   return {"Gear", "Ratio", shiftRpm.empty() ? std::string("MPH at shift") : "MPH at " + shiftRpm + " rpm",
           "RPM in next gear", "Drop"};

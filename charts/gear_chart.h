@@ -53,6 +53,18 @@ struct ShiftTable {
 
 ShiftTable shiftTable(const GearChartEntries& entries, const calc::NumberLocale& locale);
 
+// The entry a table's message is about, when a converter's box did not
+// read: the tire and the final drive are one entry of both converters, a
+// gear's ratio is table.gear's. Nothing when a step of table.gear's
+// arithmetic failed, or for a text the table carries from one converter to
+// the other (the road speed at the shift).
+enum class GearEntry { Tire, FinalDrive, Gear, ShiftRpm };
+std::optional<GearEntry> failedEntry(const ShiftTable& table);
+
+// The redline is the chart's alone, no converter's entry, so the table
+// says nothing of it: none, or one that reads as an engine speed.
+bool redlineReads(const GearChartEntries& entries, const calc::NumberLocale& locale);
+
 // The table's columns: their headings ("MPH at 6500 rpm", "MPH at shift"
 // while no shift speed is given) and their names in a CSV file, and a
 // row's cells in that order (the last two empty in the top gear).

@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runlog::BatchSettings settings;
   settings.tool = &tool;
   if (!(data[0] & 64)) settings.delimiter = chosen;
-  if (data[0] & 16) settings.locale = calc::NumberLocale{",", "-", "+"};
+  if (data[0] & 16) settings.mapping.locale = calc::NumberLocale{",", "-", "+"};
 
   std::string input;
   if (data[0] & 32) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,15 +19,14 @@ namespace milvane::cli {
 namespace {
 
 namespace to_mph = tools::rpm_to_mph;
-namespace to_rpm = tools::mph_to_rpm;
 using charts::GearChartEntries;
+using charts::GearEntry;
 using charts::ShiftTable;
 
 // The tire and the final drive are each one entry of both converters,
-// given with the option of the converters' box; the gear ratio is given
-// once for each gear, and the engine speed of RPM to MPH at every shift.
-static_assert(to_mph::kTire.column == to_rpm::kTire.column &&
-              to_mph::kFinalDrive.column == to_rpm::kFinalDrive.column);
+// given with the option of the converters' box (its column names the same
+// entry in both); the gear ratio is given once for each gear, and the
+// engine speed of RPM to MPH at every shift.
 const std::string kTireOption = optionOf(to_mph::kTire);
 const std::string kFinalDriveOption = optionOf(to_mph::kFinalDrive);
 constexpr std::string_view kGearsOption = "--gears";
@@ -57,11 +57,11 @@ std::string whereOf(const ShiftTable& table, const GearChartEntries& entries) {
   const auto given = [](std::string_view option, const std::string& text) {
     return std::string(option) + ": " + tools::quoted(text);
   };
-  const std::string_view column = table.entry->column;
-  if (column == to_mph::kRpm.column) return given(kShiftRpmOption, entries.shiftRpm);
-  if (column == to_mph::kTire.column) return given(kTireOption, entries.tire);
-  if (column == to_mph::kFinalDrive.column) return given(kFinalDriveOption, entries.finalDrive);
-  if (column == to_mph::kGear.column) return given(kGearsOption, entries.gears[table.gear]);
+  const std::optional<GearEntry> entry = charts::failedEntry(table);
+  if (entry == GearEntry::ShiftRpm) return given(kShiftRpmOption, entries.shiftRpm);
+  if (entry == GearEntry::Tire) return given(kTireOption, entries.tire);
+  if (entry == GearEntry::FinalDrive) return given(kFinalDriveOption, entries.finalDrive);
+  if (entry == GearEntry::Gear) return given(kGearsOption, entries.gears[table.gear]);
   return "gear " + std::to_string(table.gear + 1);
 }
 
@@ -115,15 +115,10 @@ int GearChartCommand::run() const {
 int GearChartCommand::runIn(const calc::NumberLocale& locale, Output& out) const {
   GearChartEntries entries = entries_;
   entries.gears = gearList(gears_, locale);
-  // The redline is the chart's option, no entry of a converter: a bad one
-  // is a wrong command.
-  if (entries.redline) {
-    try {
-      calc::readSingle(*entries.redline, locale);
-    } catch (const calc::RuntimeError&) {
-      say(std::string(kRedlineOption) + ": " + tools::quoted(*entries.redline) + " is no number");
-      return kCommandWrong;
-    }
+  // The redline is the chart's option: a bad one is a wrong command.
+  if (!charts::redlineReads(entries, locale)) {
+    say(std::string(kRedlineOption) + ": " + tools::quoted(*entries.redline) + " is no number");
+    return kCommandWrong;
   }
   const ShiftTable table = shiftTable(entries, locale);
   out.write(tableText(table, entries, formatNamed(format_), locale));

@@ -35,18 +35,18 @@ std::optional<runlog::BatchSettings> settingsOf(const ToolOptions& options, cons
   const tools::Tool& tool = *options.tool;
   runlog::BatchSettings settings;
   settings.tool = &tool;
-  settings.locale = locale;
+  settings.mapping.locale = locale;
   if (!options.delimiter.empty()) settings.delimiter = options.delimiter.front();
   for (const std::string& c : options.columns) {
     const std::size_t equals = c.find('=');
-    if (!settings.headerNames.emplace(c.substr(0, equals), c.substr(equals + 1)).second) {
+    if (!settings.mapping.headerNames.emplace(c.substr(0, equals), c.substr(equals + 1)).second) {
       say("--column names the header of " + c.substr(0, equals) + " twice");
       return std::nullopt;
     }
   }
   for (std::size_t i = 0; i < tool.inputs.size(); ++i)
-    if (options.inputs[i]) settings.constants[std::string(tool.inputs[i].column)] = *options.inputs[i];
-  if (tool.option && options.option) settings.constants[std::string(tool.option->column)] = *options.option;
+    if (options.inputs[i]) settings.mapping.constants[std::string(tool.inputs[i].column)] = *options.inputs[i];
+  if (tool.option && options.option) settings.mapping.constants[std::string(tool.option->column)] = *options.option;
   return settings;
 }
 

@@ -29,7 +29,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -42,6 +41,7 @@
 #include <vector>
 
 #include "plot/chart.h"
+#include "plot/whole_file.h"
 #include "milvane3-logbook/document/log_model.h"
 #include "milvane3-logbook/mapping_dialog.h"
 #include "milvane3-logbook/views/season_view.h"
@@ -563,14 +563,10 @@ bool MainWindow::writeWhole(const QString& path, const std::string& bytes, const
     refuse(what, path, QStringLiteral("it is a folder"));
     return false;
   }
-  // Written beside the old file and put in its place only when whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    refuse(what, path, why);
+  try {
+    plot::writeWhole(QFile::encodeName(path).toStdString(), bytes);
+  } catch (const plot::WriteError& e) {
+    refuse(what, path, QString::fromStdString(e.reason));
     return false;
   }
   return true;

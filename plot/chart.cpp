@@ -1,9 +1,9 @@
 #include "plot/chart.h"
 
 #include "plot/layout.h"
+#include "plot/whole_file.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -365,13 +364,6 @@ std::string render(const Chart& chart, Format format) {
   return bytes.toStdString();
 }
 
-void write(const Chart& chart, const std::string& path, Format format) {
-  const std::string bytes = render(chart, format);
-  QSaveFile file(QFile::decodeName(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
-}
+void write(const Chart& chart, const std::string& path, Format format) { writeWhole(path, render(chart, format)); }
 
 }  // namespace milvane::plot

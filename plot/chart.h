@@ -119,8 +119,8 @@ std::optional<Format> formatOf(std::string_view path);
 // the lines' unbroken runs, in the order of the lines and their points.
 std::string render(const Chart& chart, Format format);
 
-// render() into the file at path, replacing it whole or not at all; throws
-// std::runtime_error naming the path when the file cannot be written.
+// render() into the file at path, replacing it whole or not at all
+// (writeWhole, plot/whole_file.h): WriteError when it cannot be written.
 void write(const Chart& chart, const std::string& path, Format format);
 
 // Draws the chart as render() does, into the painter's coordinates from

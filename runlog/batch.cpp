@@ -51,8 +51,7 @@ std::optional<std::size_t> Batch::headerCell(std::string_view name) const {
 }
 
 void Batch::readHeader(const CsvReader::Record& header) {
-  MappingSettings mapping{settings_.locale, settings_.headerNames, settings_.constants, {}};
-  Mapping read(tool_, header, mapping);
+  Mapping read(tool_, header, settings_.mapping);
   read.requireAll();
   mapping_.emplace(std::move(read));
   if (noteObserver_)
@@ -64,7 +63,7 @@ void Batch::readHeader(const CsvReader::Record& header) {
 // or, while no row has read yet, one in another notation.
 std::string Batch::hintFor(std::string_view text) {
   const std::string t = trimmed(text);
-  const char group = settings_.locale.decimal == "," ? '.' : ',';
+  const char group = settings_.mapping.locale.decimal == "," ? '.' : ',';
   const std::size_t firstGroup = t.find(group);
   if (firstGroup != std::string_view::npos && firstGroup > 0 && firstGroup <= 3) {
     bool grouped = std::all_of(t.begin(), t.begin() + static_cast<long>(firstGroup),
@@ -76,13 +75,13 @@ std::string Batch::hintFor(std::string_view text) {
                                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
       at += 4;
     }
-    if (grouped && (at == t.size() || std::string_view(settings_.locale.decimal) == t.substr(at, 1)))
+    if (grouped && (at == t.size() || std::string_view(settings_.mapping.locale.decimal) == t.substr(at, 1)))
       return " (is " + quoted(std::string(1, group)) + " a thousands separator? write the number without it)";
   }
   // Told once, at the first message, while no row has read.
   if (notationHinted_ || rows_ != rowsWithMessage_) return {};
-  calc::NumberLocale other = settings_.locale;
-  other.decimal = std::string(1, settings_.locale.decimal == "," ? '.' : ',');
+  calc::NumberLocale other = settings_.mapping.locale;
+  other.decimal = std::string(1, settings_.mapping.locale.decimal == "," ? '.' : ',');
   try {
     calc::readDouble(text, other);
   } catch (const calc::RuntimeError&) {
@@ -95,7 +94,7 @@ std::string Batch::hintFor(std::string_view text) {
 }
 
 void Batch::row(const CsvReader::Record& record) {
-  const RowResult result = mapping_->compute(record, settings_.locale);
+  const RowResult result = mapping_->compute(record, settings_.mapping.locale);
   ++rows_;
   appendRow(out_, mapping_->rowCells(record, result), reader_.delimiter());
 

@@ -26,7 +26,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,12 +49,10 @@ namespace milvane::runlog {
 
 struct BatchSettings {
   const tools::Tool* tool = nullptr;
-  calc::NumberLocale locale;
+  // How the header is mapped (runlog/mapping.h); its locale is also the one
+  // the rows are read in.
+  MappingSettings mapping;
   std::optional<char> delimiter;  // detected from the header line when not given
-  // --column INPUT=HEADER: the header's own name for an input's column.
-  std::map<std::string, std::string, std::less<>> headerNames;
-  // An input's or the option pair's text for every row, given as an option.
-  std::map<std::string, std::string, std::less<>> constants;
 };
 
 // A row as calculated, for whoever draws it. cells is the record as read;

@@ -93,8 +93,6 @@ const std::vector<Shot> kShots = {
      "cmdcalc"},
 };
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 // Lets the window manager frame and draw the window: until its frame is
 // known and stays put, at most two seconds.
 void settle(QWidget* window) {
@@ -230,13 +228,13 @@ int main(int argc, char** argv) {
     toolkit.show(shot.window);
     QMainWindow* window = toolkit.widget(shot.window);
     for (const auto& [box, text] : shot.texts)
-      window->findChild<QLineEdit*>(qs(box.name))->setText(QString::fromLatin1(text));
-    if (!shot.option.empty()) window->findChild<QRadioButton*>(qs(shot.option))->setChecked(true);
-    if (!shot.button.empty()) window->findChild<QPushButton*>(qs(shot.button))->click();
+      window->findChild<QLineEdit*>(QString::fromUtf8(box.name))->setText(QString::fromLatin1(text));
+    if (!shot.option.empty()) window->findChild<QRadioButton*>(QString::fromUtf8(shot.option))->setChecked(true);
+    if (!shot.button.empty()) window->findChild<QPushButton*>(QString::fromUtf8(shot.button))->click();
     window->raise();
     window->activateWindow();
     settle(window);
-    const QString file = folder.filePath(qs(shot.window) + QStringLiteral(".png"));
+    const QString file = folder.filePath(QString::fromUtf8(shot.window) + QStringLiteral(".png"));
     if (!picture(window).save(file)) {
       std::fprintf(stderr, "could not write %s\n", qPrintable(file));
       ++failures;

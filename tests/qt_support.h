@@ -24,7 +24,7 @@
 #include "formkit/qt/qt_toolkit.h"
 #include "formkit/toolkit.h"
 
-inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString qs(std::string_view s) { return QString::fromUtf8(s); }
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

@@ -14,7 +14,8 @@
 
 namespace milvane::logbook {
 
-inline QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// A text whole: a cell as editing gives it, a name or message of the program's own.
+inline QString text(std::string_view s) { return QString::fromUtf8(s); }
 
 inline QString shown(std::string_view s, qsizetype most = 200) {
   // Only the start is read: enough bytes for that many characters of up to four bytes.

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,20 +17,14 @@
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 
 #include "plot/chart.h"
+#include "plot/whole_file.h"
 #include "milvane3-logbook/views/chart_view.h"
 #include "tools/converters.h"
 #include "tools/tool.h"
 
 namespace milvane::logbook {
-
-namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(parent), locale_(locale) {
   namespace to_mph = tools::rpm_to_mph;
@@ -39,9 +32,10 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   setAccessibleName(QStringLiteral("Gear chart"));
 
   form_ = new QFormLayout;
-  tire_ = addBox(form_, QStringLiteral("txttire"), qs(to_mph::kTire.caption), qs(to_mph::kTire.role));
-  finalDrive_ = addBox(form_, QStringLiteral("txtfinal"), qs(to_mph::kFinalDrive.caption),
-                       qs(to_mph::kFinalDrive.role));
+  tire_ = addBox(form_, QStringLiteral("txttire"), QString::fromUtf8(to_mph::kTire.caption),
+                 QString::fromUtf8(to_mph::kTire.role));
+  finalDrive_ = addBox(form_, QStringLiteral("txtfinal"), QString::fromUtf8(to_mph::kFinalDrive.caption),
+                       QString::fromUtf8(to_mph::kFinalDrive.role));
   gearCount_ = new QSpinBox;
   gearCount_->setObjectName(QStringLiteral("spngears"));
   gearCount_->setRange(1, kMostGears);
@@ -53,13 +47,13 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   form_->addRow(countLabel, gearCount_);
   for (int g = 0; g < kMostGears; ++g)
     gears_.push_back(addBox(form_, QStringLiteral("txtgear%1").arg(g + 1),
-                            qs(charts::gearName(static_cast<std::size_t>(g))) + QLatin1Char(' ') +
-                                qs(to_mph::kGear.caption),
-                            qs(to_mph::kGear.role)));
-  shiftRpm_ = addBox(form_, QStringLiteral("txtshift"), qs(charts::kShiftRpmCaption),
-                     qs(charts::kShiftRpmRole));
-  redline_ = addBox(form_, QStringLiteral("txtredline"), qs(charts::kRedlineCaption),
-                    qs(charts::kRedlineRole));
+                            QString::fromUtf8(charts::gearName(static_cast<std::size_t>(g))) +
+                                QLatin1Char(' ') + QString::fromUtf8(to_mph::kGear.caption),
+                            QString::fromUtf8(to_mph::kGear.role)));
+  shiftRpm_ = addBox(form_, QStringLiteral("txtshift"), QString::fromUtf8(charts::kShiftRpmCaption),
+                     QString::fromUtf8(charts::kShiftRpmRole));
+  redline_ = addBox(form_, QStringLiteral("txtredline"), QString::fromUtf8(charts::kRedlineCaption),
+                    QString::fromUtf8(charts::kRedlineRole));
 
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("lblstatus"));
@@ -163,17 +157,13 @@ void GearPage::recompute() {
   if (!t.message.empty()) {
     // A gear's entry, or a step of that gear's arithmetic.
     QLineEdit* box = gears_[t.gear];
-    const std::string_view column = t.entry != nullptr ? t.entry->column : std::string_view();
-    if (column == tools::rpm_to_mph::kTire.column) box = tire_;
-    if (column == tools::rpm_to_mph::kFinalDrive.column) box = finalDrive_;
-    if (column == tools::rpm_to_mph::kRpm.column) box = shiftRpm_;
-    message = box->accessibleName() + QStringLiteral(": ") + qs(t.message);
-  } else if (e.redline) {
-    try {
-      calc::readSingle(*e.redline, locale_);
-    } catch (const calc::RuntimeError&) {
-      message = redline_->accessibleName() + QStringLiteral(": ") + qs(tools::kBadEntry);
-    }
+    const std::optional<charts::GearEntry> entry = charts::failedEntry(t);
+    if (entry == charts::GearEntry::Tire) box = tire_;
+    if (entry == charts::GearEntry::FinalDrive) box = finalDrive_;
+    if (entry == charts::GearEntry::ShiftRpm) box = shiftRpm_;
+    message = box->accessibleName() + QStringLiteral(": ") + QString::fromUtf8(t.message);
+  } else if (!charts::redlineReads(e, locale_)) {
+    message = redline_->accessibleName() + QStringLiteral(": ") + QString::fromUtf8(tools::kBadEntry);
   }
   current_ = message.isEmpty();
   problem_ = message;
@@ -230,12 +220,7 @@ void GearPage::exportChart(const std::string& path) const {
 
 void GearPage::exportTable(const std::string& path) const {
   checkCurrent();
-  const std::string bytes = charts::shiftTableCsv(shown_, locale_);
-  QSaveFile file(QFile::decodeName(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
+  plot::writeWhole(path, charts::shiftTableCsv(shown_, locale_));
 }
 
 void GearPage::chooseAndExport(bool chart) {

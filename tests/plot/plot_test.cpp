@@ -30,6 +30,7 @@
 
 #include "plot/chart.h"
 #include "plot/layout.h"
+#include "plot/whole_file.h"
 #include "tests/plot/svg_reader.h"
 
 namespace milvane::plot {
@@ -280,6 +281,27 @@ TEST(ChartFile, WritesTheFileOrNamesThePath) {
   Chart tiny = gearChart();
   tiny.width = 100;
   EXPECT_THROW(render(tiny, Format::Png), std::invalid_argument);
+}
+
+// Every byte as given, over what was there; a file that cannot be written
+// is named with the system's reason, as the programs' messages give them.
+TEST(WholeFile, WritesEveryByteOrNamesThePathAndWhy) {
+  const std::string path = QDir::tempPath().toStdString() + "/milvane_whole_file_test.csv";
+  const std::string bytes("run;hp\r\n1;\0\xFF\n", 13);
+  writeWhole(path, "an older and longer file");
+  writeWhole(path, bytes);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), bytes);
+  std::remove(path.c_str());
+
+  const std::string nowhere = "/nonexistent-milvane-dir/table.csv";
+  try {
+    writeWhole(nowhere, bytes);
+    ADD_FAILURE() << "no error for " << nowhere;
+  } catch (const WriteError& e) {
+    EXPECT_FALSE(e.reason.empty());
+    EXPECT_EQ(e.what(), "cannot write " + nowhere + ": " + e.reason);
+  }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_P(AFile, ReadsInTheBatchAsInUtf8) {
   const auto run = [&](const std::string& bytes) {
     std::string out;
     std::vector<std::string> told;
-    Batch batch({&tools::dyno::kTool, c.notation, {}, {}, {}}, out,
+    Batch batch({&tools::dyno::kTool, {c.notation, {}, {}, {}}, {}}, out,
                 [&](std::size_t row, std::string_view where, std::string_view message) {
                   told.push_back(std::to_string(row) + " " + std::string(where) + " " + std::string(message));
                 });
