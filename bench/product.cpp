@@ -13,7 +13,6 @@
 // Each mode prints "key value" lines for bench_runner and exits.
 
 #include <QApplication>
-#include <QIcon>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "milvane3/project.h"
+#include "startup/program.h"
 #include "bench/probe.h"
 #include "calc/number.h"
 #include "milvane3/shell/tool_window.h"
@@ -170,12 +170,9 @@ void calculate(QtToolkit& tk) {
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "paint";
   // As milvane3/main.cpp.
+  if (!milvane::startup::beforeApplication(milvane::startup::kMilvane3)) return 1;
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("milvane3"));
-  QApplication::setOrganizationName(QStringLiteral("Wendral Tuning"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("com.wendraltuning.milvane3"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/milvane3.svg")));
+  milvane::startup::afterApplication(milvane::startup::kMilvane3);
   QtToolkit toolkit(application);
 
   bench::FirstPaint firstPaint(QString::fromUtf8(kMenuWindow), [&] {

@@ -50,6 +50,20 @@ std::optional<runlog::BatchSettings> settingsOf(const ToolOptions& options, cons
   return settings;
 }
 
+// The log's bytes through the batch, its rows written out as they come;
+// false when the file could not be read.
+bool feedAll(std::FILE* in, Batch& batch, std::string& rows, Output& out) {
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    const std::size_t n = std::fread(block.data(), 1, block.size(), in);
+    batch.feed(std::string_view(block.data(), n));
+    out.write(rows);
+    rows.clear();
+    if (n < block.size()) break;
+  }
+  return !std::ferror(in);
+}
+
 }  // namespace
 
 int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output& out) {
@@ -83,15 +97,7 @@ int runLog(const ToolOptions& options, const calc::NumberLocale& locale, Output&
   }
   int status = kNoMessage;
   try {
-    std::vector<char> block(64 * 1024);
-    for (;;) {
-      const std::size_t n = std::fread(block.data(), 1, block.size(), in);
-      batch.feed(std::string_view(block.data(), n));
-      out.write(rows);
-      rows.clear();
-      if (n < block.size()) break;
-    }
-    if (std::ferror(in)) {
+    if (!feedAll(in, batch, rows, out)) {
       say("cannot read " + inputName + ": " + std::strerror(errno));
       status = kCommandWrong;
     } else {

@@ -186,6 +186,9 @@ int takeLogbook(const QDir& folder) {
   } else {
     ++failures;
   }
+  // The logbook leaves the copy before it goes, so that no question about a
+  // log removed on disk opens later over the next picture.
+  logbook.open(QStringLiteral(MILVANE_SEASON));
   QFile::remove(copy);
 
   logbook.showGearChart();

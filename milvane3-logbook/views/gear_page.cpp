@@ -27,66 +27,10 @@
 namespace milvane::logbook {
 
 GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(parent), locale_(locale) {
-  namespace to_mph = tools::rpm_to_mph;
   setObjectName(QStringLiteral("gearpage"));
   setAccessibleName(QStringLiteral("Gear chart"));
-
-  form_ = new QFormLayout;
-  tire_ = addBox(form_, QStringLiteral("txttire"), QString::fromUtf8(to_mph::kTire.caption),
-                 QString::fromUtf8(to_mph::kTire.role));
-  finalDrive_ = addBox(form_, QStringLiteral("txtfinal"), QString::fromUtf8(to_mph::kFinalDrive.caption),
-                       QString::fromUtf8(to_mph::kFinalDrive.role));
-  gearCount_ = new QSpinBox;
-  gearCount_->setObjectName(QStringLiteral("spngears"));
-  gearCount_->setRange(1, kMostGears);
-  gearCount_->setValue(5);
-  gearCount_->setAccessibleName(QStringLiteral("Gears"));
-  gearCount_->setToolTip(QStringLiteral("How many gears the gearbox has"));
-  auto* countLabel = new QLabel(QStringLiteral("&Gears"));
-  countLabel->setBuddy(gearCount_);
-  form_->addRow(countLabel, gearCount_);
-  for (int g = 0; g < kMostGears; ++g)
-    gears_.push_back(addBox(form_, QStringLiteral("txtgear%1").arg(g + 1),
-                            QString::fromUtf8(charts::gearName(static_cast<std::size_t>(g))) +
-                                QLatin1Char(' ') + QString::fromUtf8(to_mph::kGear.caption),
-                            QString::fromUtf8(to_mph::kGear.role)));
-  shiftRpm_ = addBox(form_, QStringLiteral("txtshift"), QString::fromUtf8(charts::kShiftRpmCaption),
-                     QString::fromUtf8(charts::kShiftRpmRole));
-  redline_ = addBox(form_, QStringLiteral("txtredline"), QString::fromUtf8(charts::kRedlineCaption),
-                    QString::fromUtf8(charts::kRedlineRole));
-
-  status_ = new QLabel;
-  status_->setObjectName(QStringLiteral("lblstatus"));
-  status_->setAccessibleName(QStringLiteral("Status"));
-  status_->setWordWrap(true);
-  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  exportChart_ = new QPushButton(QStringLiteral("Export &Chart..."));
-  exportChart_->setObjectName(QStringLiteral("cmdexportchart"));
-  exportChart_->setAccessibleName(QStringLiteral("Export Chart"));
-  exportTable_ = new QPushButton(QStringLiteral("Export &Table..."));
-  exportTable_->setObjectName(QStringLiteral("cmdexporttable"));
-  exportTable_->setAccessibleName(QStringLiteral("Export Table"));
-  connect(exportChart_, &QPushButton::clicked, this, [this] { chooseAndExport(true); });
-  connect(exportTable_, &QPushButton::clicked, this, [this] { chooseAndExport(false); });
-
-  table_ = new QTableWidget(0, static_cast<int>(std::size(charts::kShiftTableColumns)));
-  table_->setObjectName(QStringLiteral("tblshifts"));
-  table_->setAccessibleName(QStringLiteral("Shifts"));
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setTabKeyNavigation(false);  // the arrows move in the table, Tab on to the next control
-  table_->verticalHeader()->hide();
-  // Each column as wide as its heading and figures: a narrow page scrolls
-  // the table rather than cut them.
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  // At least the heading and three gears in view.
-  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
-                           3 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
-                           table_->horizontalScrollBar()->sizeHint().height());
-
-  chart_ = new ChartView(QStringLiteral("Gear chart"));
-  chart_->setObjectName(QStringLiteral("chtgears"));
+  buildEntries();
+  buildFigures();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(exportChart_);
@@ -112,6 +56,70 @@ GearPage::GearPage(const calc::NumberLocale& locale, QWidget* parent) : QWidget(
   });
   showGears(gearCount_->value());
   recompute();
+}
+
+// The boxes a gearbox is entered in, and the export buttons under them.
+void GearPage::buildEntries() {
+  namespace to_mph = tools::rpm_to_mph;
+  form_ = new QFormLayout;
+  tire_ = addBox(form_, QStringLiteral("txttire"), QString::fromUtf8(to_mph::kTire.caption),
+                 QString::fromUtf8(to_mph::kTire.role));
+  finalDrive_ = addBox(form_, QStringLiteral("txtfinal"), QString::fromUtf8(to_mph::kFinalDrive.caption),
+                       QString::fromUtf8(to_mph::kFinalDrive.role));
+  gearCount_ = new QSpinBox;
+  gearCount_->setObjectName(QStringLiteral("spngears"));
+  gearCount_->setRange(1, kMostGears);
+  gearCount_->setValue(5);
+  gearCount_->setAccessibleName(QStringLiteral("Gears"));
+  gearCount_->setToolTip(QStringLiteral("How many gears the gearbox has"));
+  auto* countLabel = new QLabel(QStringLiteral("&Gears"));
+  countLabel->setBuddy(gearCount_);
+  form_->addRow(countLabel, gearCount_);
+  for (int g = 0; g < kMostGears; ++g)
+    gears_.push_back(addBox(form_, QStringLiteral("txtgear%1").arg(g + 1),
+                            QString::fromUtf8(charts::gearName(static_cast<std::size_t>(g))) +
+                                QLatin1Char(' ') + QString::fromUtf8(to_mph::kGear.caption),
+                            QString::fromUtf8(to_mph::kGear.role)));
+  shiftRpm_ = addBox(form_, QStringLiteral("txtshift"), QString::fromUtf8(charts::kShiftRpmCaption),
+                     QString::fromUtf8(charts::kShiftRpmRole));
+  redline_ = addBox(form_, QStringLiteral("txtredline"), QString::fromUtf8(charts::kRedlineCaption),
+                    QString::fromUtf8(charts::kRedlineRole));
+
+  exportChart_ = new QPushButton(QStringLiteral("Export &Chart..."));
+  exportChart_->setObjectName(QStringLiteral("cmdexportchart"));
+  exportChart_->setAccessibleName(QStringLiteral("Export Chart"));
+  exportTable_ = new QPushButton(QStringLiteral("Export &Table..."));
+  exportTable_->setObjectName(QStringLiteral("cmdexporttable"));
+  exportTable_->setAccessibleName(QStringLiteral("Export Table"));
+  connect(exportChart_, &QPushButton::clicked, this, [this] { chooseAndExport(true); });
+  connect(exportTable_, &QPushButton::clicked, this, [this] { chooseAndExport(false); });
+}
+
+// The status line, the table of shifts and the chart.
+void GearPage::buildFigures() {
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("lblstatus"));
+  status_->setAccessibleName(QStringLiteral("Status"));
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  table_ = new QTableWidget(0, static_cast<int>(std::size(charts::kShiftTableColumns)));
+  table_->setObjectName(QStringLiteral("tblshifts"));
+  table_->setAccessibleName(QStringLiteral("Shifts"));
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setTabKeyNavigation(false);  // the arrows move in the table, Tab on to the next control
+  table_->verticalHeader()->hide();
+  // Each column as wide as its heading and figures: a narrow page scrolls
+  // the table rather than cut them.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // At least the heading and three gears in view.
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           3 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
+                           table_->horizontalScrollBar()->sizeHint().height());
+
+  chart_ = new ChartView(QStringLiteral("Gear chart"));
+  chart_->setObjectName(QStringLiteral("chtgears"));
 }
 
 // A text box named by its label, as in the windows: the label is its buddy

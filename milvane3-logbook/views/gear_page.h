@@ -51,6 +51,8 @@ class GearPage : public QWidget {
   void exportTable(const std::string& path) const;
 
  private:
+  void buildEntries();
+  void buildFigures();
   QLineEdit* addBox(QFormLayout* form, const QString& name, const QString& caption, const QString& role);
   void recompute();
   void checkCurrent() const;
