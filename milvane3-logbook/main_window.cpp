@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QCloseEvent>
 #include <QCryptographicHash>
@@ -372,11 +373,7 @@ bool MainWindow::open(const QString& path, const std::optional<runlog::MappingSe
     refuse(QStringLiteral("open"), path, QStringLiteral("it is a folder"));
     return false;
   }
-  busy_ = true;
-  const struct Opened {
-    bool& busy;
-    ~Opened() { busy = false; }
-  } opened{busy_};
+  const QScopedValueRollback<bool> busy(busy_, true);
   WorkProgress progress(this, kTitle, QStringLiteral("Opening %1...").arg(info.fileName()),
                         QStringLiteral("dlgOpening"));
   std::optional<runlog::Log> log;
@@ -472,11 +469,7 @@ void MainWindow::fileChangedOnDisk() {
 }
 
 bool MainWindow::settleDisk(Disk disk, bool saving) {
-  settling_ = true;
-  const struct Settled {
-    bool& settling;
-    ~Settled() { settling = false; }
-  } settled{settling_};
+  const QScopedValueRollback<bool> settling(settling_, true);
   const QString name = QFileInfo(path_).fileName();
   const int unsaved = model_->undoStack().index() - model_->undoStack().cleanIndex();
   QMessageBox box(QMessageBox::Warning, kTitle, QString(), QMessageBox::NoButton, this);
@@ -683,11 +676,7 @@ void MainWindow::chooseColumns() {
   MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
   const std::optional<runlog::MappingSettings> answer = answerMapping_(dialog);
   if (!answer) return;
-  busy_ = true;
-  const struct Computed {
-    bool& busy;
-    ~Computed() { busy = false; }
-  } computed{busy_};
+  const QScopedValueRollback<bool> busy(busy_, true);
   try {
     model_->remap(*answer);  // under its own bar, gone before any message
   } catch (const runlog::Cancelled&) {
