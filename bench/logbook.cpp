@@ -37,7 +37,8 @@ extern char** environ;
 #include <string>
 #include <vector>
 
-#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/document/log_document.h"
+#include "milvane3-logbook/document/log_table.h"
 #include "milvane3-logbook/main_window.h"
 #include "milvane3-logbook/views/season_view.h"
 #include "runlog/log.h"
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
       QFile file(QString::fromStdString(f.path));
       file.open(QIODevice::ReadOnly);
       const QByteArray bytes = file.readAll();
-      milvane::logbook::LogModel model;
+      milvane::logbook::LogDocument model;
       model.load(milvane::runlog::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
                  milvane::calc::NumberLocale{});
       f.logbook.push_back(std::chrono::duration<double>(Clock::now() - start).count());
@@ -153,10 +154,10 @@ int main(int argc, char** argv) {
   QApplication::processEvents();  // the chart drawn
   window.grab();
   std::printf("window_open_drawn_s %.3f\n", std::chrono::duration<double>(Clock::now() - start).count());
-  milvane::logbook::LogModel& model = window.model();
+  milvane::logbook::LogTable& model = window.model();
   QTableView& table = window.table();
   const int middle = model.rowCount() / 2;
-  const int et = model.columnOfCell(4);  // the ET column of the log written above
+  const int et = window.document().columnOfCell(4);  // the ET column of the log written above
   const auto* season = window.findChild<milvane::logbook::SeasonView*>();
   std::vector<double> shown, edits, charted, paints;
   for (int round = 0; round < 5; ++round) {

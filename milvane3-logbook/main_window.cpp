@@ -2,38 +2,33 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMimeData>
-#include <QSettings>
-#include <QScopedValueRollback>
-#include <QUrl>
-#include <QCloseEvent>
-#include <QCryptographicHash>
-#include <QFileSystemWatcher>
-#include <QPushButton>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QStyle>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -41,14 +36,16 @@
 #include <string>
 #include <vector>
 
+#include "milvane3-logbook/document/log_document.h"
+#include "milvane3-logbook/document/log_table.h"
+#include "milvane3-logbook/document/shown.h"
+#include "milvane3-logbook/mapping_dialog.h"
+#include "milvane3-logbook/questions.h"
+#include "milvane3-logbook/views/gear_page.h"
+#include "milvane3-logbook/views/season_view.h"
+#include "milvane3-logbook/work_progress.h"
 #include "plot/chart.h"
 #include "plot/whole_file.h"
-#include "milvane3-logbook/document/log_model.h"
-#include "milvane3-logbook/mapping_dialog.h"
-#include "milvane3-logbook/views/season_view.h"
-#include "milvane3-logbook/document/shown.h"
-#include "milvane3-logbook/views/gear_page.h"
-#include "milvane3-logbook/work_progress.h"
 #include "runlog/log.h"
 #include "tools/dyno.h"
 
@@ -56,12 +53,6 @@ namespace milvane::logbook {
 namespace {
 
 const QString kTitle = QStringLiteral("Milvane Logbook");
-
-
-QByteArray hashOf(std::string_view bytes) {
-  return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                  QCryptographicHash::Sha256);
-}
 
 // Settings keys hold no path: the answers for each file are kept in one map.
 const QString kAddedColumnsKey = QStringLiteral("addedColumns");
@@ -74,18 +65,20 @@ const QString kAddNone = QStringLiteral("none");
 MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, QWidget* parent)
     : QMainWindow(parent),
       notation_(notation),
-      model_(new LogModel(this)),
+      document_(new LogDocument(this)),
+      rows_(new LogTable(*document_, this)),
       settings_(settings),
+      recent_(settings),
       answerMapping_([](MappingDialog& dialog) -> std::optional<runlog::MappingSettings> {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.settings();
       }),
       watcher_(new QFileSystemWatcher(this)) {
   setObjectName(QStringLiteral("logbook"));
-  model_->loadEmpty(notation_);
+  document_->loadEmpty(notation_);
   // Every run computed anew (a new mapping, its undo and redo) off the
   // window's thread, under a bar.
-  model_->setRunner([this](const LogModel::Work& work, bool cancellable) {
+  document_->setRunner([this](const LogDocument::Work& work, bool cancellable) {
     WorkProgress progress(this, kTitle, QStringLiteral("Computing the runs..."), QStringLiteral("dlgComputing"));
     if (!cancellable) progress.withoutCancel();
     progress.run([&] { work(progress.part(0, WorkProgress::kSteps)); });
@@ -111,8 +104,8 @@ MainWindow::MainWindow(const calc::NumberLocale& notation, QSettings* settings, 
                             .toStdString());
   fitColumns();
   fillXColumns();
-  connect(model_, &LogModel::runsChanged, this, &MainWindow::showCounts);
-  connect(&model_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);
+  connect(document_, &LogDocument::runsChanged, this, &MainWindow::showCounts);
+  connect(&document_->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::showTitle);
   showCounts();
   showTitle();
   setAcceptDrops(true);
@@ -131,20 +124,20 @@ void MainWindow::buildTable() {
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("runs"));
   table_->setAccessibleName(QStringLiteral("Runs"));
-  table_->setModel(model_);
+  table_->setModel(rows_);
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  connect(model_, &QAbstractItemModel::modelReset, this, &MainWindow::fitColumns);
+  connect(rows_, &QAbstractItemModel::modelReset, this, &MainWindow::fitColumns);
 }
 
 // The season chart under the choice of what runs along its x axis.
 QWidget* MainWindow::buildChartPane() {
-  season_ = new SeasonView(*model_);
+  season_ = new SeasonView(*document_);
   connect(season_, &SeasonView::runClicked, this, [this](int row) {
     table_->selectRow(row);
-    table_->scrollTo(model_->index(row, 0));
+    table_->scrollTo(rows_->index(row, 0));
   });
 
   // The runs along the chart's x axis: by a column of the log, or by row.
@@ -183,12 +176,12 @@ QString MainWindow::itemNamed(const char* item) const {
   return words;
 }
 
-// The model and its undo stack go with the window's children, after the
+// The document and its undo stack go with the window's children, after the
 // window itself has stopped being one: the stack's last word (clean again)
 // must not reach it.
 MainWindow::~MainWindow() {
-  model_->undoStack().disconnect(this);
-  model_->disconnect(this);
+  document_->undoStack().disconnect(this);
+  document_->disconnect(this);
 }
 
 namespace {
@@ -218,9 +211,9 @@ void MainWindow::buildFileMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
   addItem(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { openChosen(); });
-  recent_ = file->addMenu(QStringLiteral("Open &Recent"));
-  recent_->setObjectName(QStringLiteral("mnuRecent"));
-  connect(recent_, &QMenu::aboutToShow, this, &MainWindow::fillRecent);
+  recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+  recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecent);
   addItem(file, "mnuSave", QStringLiteral("&Save"), QKeySequence::Save, this, [this] { save(); });
   // Save As and Quit have no key of their own on every desktop: these are
   // the ones the other desktop editors give them.
@@ -237,10 +230,10 @@ void MainWindow::buildFileMenu() {
 void MainWindow::buildEditMenu() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
-  QAction* undo = model_->undoStack().createUndoAction(this, QStringLiteral("&Undo"));
+  QAction* undo = document_->undoStack().createUndoAction(this, QStringLiteral("&Undo"));
   undo->setObjectName(QStringLiteral("mnuUndo"));
   undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = model_->undoStack().createRedoAction(this, QStringLiteral("&Redo"));
+  QAction* redo = document_->undoStack().createRedoAction(this, QStringLiteral("&Redo"));
   redo->setObjectName(QStringLiteral("mnuRedo"));
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
   edit->addAction(undo);
@@ -269,12 +262,12 @@ void MainWindow::buildEditMenu() {
   edit->addSeparator();
   addItem(edit, "mnuMergeCells", QStringLiteral("&Merge Cell with Next"), QKeySequence(), this, [this] {
     const QModelIndex at = table_->currentIndex();
-    if (!model_->mergeWithNext(at.row(), at.column()))
+    if (!document_->mergeWithNext(at.row(), at.column()))
       statusBar()->showMessage(QStringLiteral("No cell after it in the run to merge with"), 5000);
   });
   addItem(edit, "mnuDeleteCell", QStringLiteral("Delete C&ell"), QKeySequence(), this, [this] {
     const QModelIndex at = table_->currentIndex();
-    if (!model_->deleteCell(at.row(), at.column()))
+    if (!document_->deleteCell(at.row(), at.column()))
       statusBar()->showMessage(QStringLiteral("No cell of the log there to delete"), 5000);
   });
 }
@@ -304,14 +297,14 @@ void MainWindow::showGearChart() {
 void MainWindow::fitColumns() {
   table_->resizeColumnsToContents();
   const int widest = table_->fontMetrics().averageCharWidth() * 40;
-  for (int c = 0; c < model_->columnCount(); ++c)
+  for (int c = 0; c < document_->columnCount(); ++c)
     if (table_->columnWidth(c) > widest) table_->setColumnWidth(c, widest);
 }
 
 void MainWindow::fillXColumns() {
   xColumn_->clear();
   xColumn_->addItem(QStringLiteral("run number"), -1);
-  const std::vector<std::string>& header = model_->mapping().header();
+  const std::vector<std::string>& header = document_->mapping().header();
   for (std::size_t c = 0; c < header.size(); ++c)
     xColumn_->addItem(header[c].empty() ? QStringLiteral("(column %1)").arg(c + 1) : named(header[c]),
                       static_cast<int>(c));
@@ -320,8 +313,8 @@ void MainWindow::fillXColumns() {
 }
 
 void MainWindow::showCounts() {
-  const std::size_t runs = model_->runs();
-  const std::size_t withMessage = model_->runsWithMessage();
+  const std::size_t runs = document_->runs();
+  const std::size_t withMessage = document_->runsWithMessage();
   QString line = runs == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(runs);
   if (withMessage > 0)
     line += withMessage == 1 ? QStringLiteral(", 1 with a message") : QStringLiteral(", %1 with a message").arg(withMessage);
@@ -329,42 +322,14 @@ void MainWindow::showCounts() {
 }
 
 void MainWindow::showTitle() {
-  const QString name = path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
+  const QString name = document_->path().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(document_->path()).fileName();
   setWindowTitle(name + QStringLiteral("[*] \u2014 ") + kTitle);
-  setWindowModified(!model_->undoStack().isClean());
+  setWindowModified(!document_->undoStack().isClean());
 }
 
 void MainWindow::refuse(const QString& what, const QString& path, const QString& why) {
   QMessageBox::warning(this, kTitle, QStringLiteral("Cannot %1 %2: %3").arg(what, QDir::toNativeSeparators(path), why));
 }
-
-namespace {
-
-// A file that cannot be read, and why.
-struct Unreadable {
-  QString why;
-};
-
-// The file's bytes, read in pieces that the bar follows.
-QByteArray readWhole(const QString& path, const runlog::Progress& progress) {
-  constexpr qint64 kPiece = 1 << 20;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw Unreadable{file.errorString()};
-  const auto total = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(total));
-  while (!file.atEnd()) {
-    const QByteArray piece = file.read(kPiece);
-    if (file.error() != QFileDevice::NoError) throw Unreadable{file.errorString()};
-    if (piece.isEmpty()) break;
-    bytes += piece;
-    if (!progress(static_cast<std::size_t>(bytes.size()), std::max(total, static_cast<std::size_t>(bytes.size()))))
-      throw runlog::Cancelled{};
-  }
-  return bytes;
-}
-
-}  // namespace
 
 bool MainWindow::open(const QString& path, const std::optional<runlog::MappingSettings>& keep) {
   if (busy_) return false;  // one open at a time, though events run during it
@@ -376,42 +341,34 @@ bool MainWindow::open(const QString& path, const std::optional<runlog::MappingSe
   const QScopedValueRollback<bool> busy(busy_, true);
   WorkProgress progress(this, kTitle, QStringLiteral("Opening %1...").arg(info.fileName()),
                         QStringLiteral("dlgOpening"));
-  std::optional<runlog::Log> log;
-  QByteArray hash;
   try {
+    std::optional<LogDocument::Read> read;
     progress.run([&] {
-      const QByteArray bytes = readWhole(path, progress.part(0, WorkProgress::kReading / 4));
-      const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-      log = runlog::readLog(text, std::nullopt, progress.part(WorkProgress::kReading / 4, WorkProgress::kReading));
-      hash = hashOf(text);
+      read.emplace(LogDocument::read(path, progress.part(0, WorkProgress::kReading / 4),
+                                     progress.part(WorkProgress::kReading / 4, WorkProgress::kReading)));
     });
-    const std::optional<runlog::MappingSettings> settings = settingsFor(*log, keep, progress);
+    const std::optional<runlog::MappingSettings> settings = settingsFor(read->log, keep, progress);
     if (!settings) return false;
-    std::optional<LogModel::Computed> computed;
+    std::optional<LogDocument::Computed> computed;
     progress.run([&] {
-      computed.emplace(LogModel::mapped(*log, *settings, progress.part(WorkProgress::kReading, WorkProgress::kSteps)));
+      computed.emplace(
+          LogDocument::mapped(read->log, *settings, progress.part(WorkProgress::kReading, WorkProgress::kSteps)));
     });
-    model_->put(std::move(*log), std::move(*computed), *settings);
+    document_->put(std::move(*read), std::move(*computed), *settings, info.absoluteFilePath());
   } catch (const runlog::Cancelled&) {
-    return false;
-  } catch (const Unreadable& unreadable) {
-    progress.end();
-    refuse(QStringLiteral("open"), path, unreadable.why);
     return false;
   } catch (const runlog::MissingColumn& missing) {
     progress.end();
     refuse(QStringLiteral("open"), path,
            QStringLiteral("the log has no column for %1 (%2)").arg(text(missing.column), captionOf(missing.column)));
     return false;
-  } catch (const std::exception& error) {  // no log, or a header the dyno cannot use
+  } catch (const std::exception& error) {  // unreadable, no log, or a header the dyno cannot use
     progress.end();
     refuse(QStringLiteral("open"), path, QString::fromUtf8(error.what()));
     return false;
   }
-  path_ = info.absoluteFilePath();
-  diskHash_ = hash;
   watch();
-  remember(path_);
+  recent_.remember(document_->path());
   season_->setSource(info.fileName().toStdString());
   showTitle();
   return true;
@@ -446,77 +403,41 @@ std::optional<runlog::MappingSettings> MainWindow::settingsFor(const runlog::Log
 
 void MainWindow::watch() {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
-  if (!path_.isEmpty() && QFileInfo::exists(path_)) watcher_->addPath(path_);
-}
-
-MainWindow::Disk MainWindow::diskNow() const {
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return Disk::Gone;
-  const QByteArray bytes = file.readAll();
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == diskHash_ ? Disk::AsRead : Disk::Changed;
+  if (!document_->path().isEmpty() && QFileInfo::exists(document_->path())) watcher_->addPath(document_->path());
 }
 
 void MainWindow::fileChangedOnDisk() {
-  if (path_.isEmpty() || settling_) return;
+  if (document_->path().isEmpty() || settling_) return;
   // The runs are being read or computed on a worker: looked at once they are.
   if (busy_) {
     QTimer::singleShot(300, this, &MainWindow::fileChangedOnDisk);
     return;
   }
-  const Disk disk = diskNow();
+  const Disk disk = document_->diskNow();
   watch();  // a file replaced by a rename is watched again
   if (disk != Disk::AsRead) settleDisk(disk, false);
 }
 
 bool MainWindow::settleDisk(Disk disk, bool saving) {
   const QScopedValueRollback<bool> settling(settling_, true);
-  const QString name = QFileInfo(path_).fileName();
-  const int unsaved = model_->undoStack().index() - model_->undoStack().cleanIndex();
-  QMessageBox box(QMessageBox::Warning, kTitle, QString(), QMessageBox::NoButton, this);
-  box.setObjectName(QStringLiteral("changedOnDisk"));
-  QPushButton* reload = nullptr;
-  if (disk == Disk::Gone) {
-    box.setText(QStringLiteral("%1 was removed or renamed on disk since it was opened here.").arg(name));
-    box.setInformativeText(saving ? QStringLiteral("Save writes it there again.")
-                                  : QStringLiteral("The log stays open here; Save writes it there again."));
-    box.setStandardButtons(saving ? QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel
-                                  : QMessageBox::SaveAll | QMessageBox::Ok);
-    box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Save &As..."));
-    if (!saving) box.button(QMessageBox::Ok)->setText(QStringLiteral("&Keep Editing"));
-  } else {
-    box.setText(QStringLiteral("%1 has changed on disk since it was opened here.").arg(name));
-    QString told = QStringLiteral("Reload reads it again");
-    if (unsaved != 0) told += QStringLiteral(", and the changes made here since it was last saved are lost");
-    box.setInformativeText(told + QStringLiteral(". Save As keeps them in a file of their own; the file on disk "
-                                                   "is not written over."));
-    box.setStandardButtons(QMessageBox::SaveAll | QMessageBox::Cancel);
-    // A button of its own: the standard Reset would bring an undo arrow where the style gives buttons icons.
-    reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::ResetRole);
-    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this) != 0)
-      reload->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
-    box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Save &As..."));
-    box.button(QMessageBox::Cancel)->setText(saving ? QStringLiteral("Cancel") : QStringLiteral("&Keep Editing"));
-  }
-  box.setDefaultButton(QMessageBox::SaveAll);
-  const int answer = box.exec();
-  if (reload != nullptr && box.clickedButton() == reload) {
-    const QString path = path_;
-    open(path, model_->settings());
-    return false;
-  }
-  switch (answer) {
-    case QMessageBox::Save:
+  const bool unsaved = document_->undoStack().index() != document_->undoStack().cleanIndex();
+  switch (askAboutDisk(this, kTitle, QFileInfo(document_->path()).fileName(), disk, saving, unsaved)) {
+    case OnDisk::Save:
       return true;  // the file is gone: nothing on disk is written over
-    case QMessageBox::SaveAll:
+    case OnDisk::SaveAs:
       saveAs();
       return false;
-    default:
+    case OnDisk::Reload:
+      open(document_->path(), document_->settings());
+      return false;
+    case OnDisk::KeepEditing:
       return false;
   }
+  return false;
 }
 
 std::optional<runlog::Added> MainWindow::addedColumnsFor(const QString& path) {
-  if (!runlog::lacksColumns(model_->mapping())) return runlog::Added::None;
+  if (!runlog::lacksColumns(document_->mapping())) return runlog::Added::None;
   const QString key = QFileInfo(path).absoluteFilePath();
   QMap<QString, QVariant> answers;
   if (settings_ != nullptr) answers = settings_->value(kAddedColumnsKey).toMap();
@@ -524,24 +445,12 @@ std::optional<runlog::Added> MainWindow::addedColumnsFor(const QString& path) {
   if (known == kAddAll) return runlog::Added::All;
   if (known == kAddNone) return runlog::Added::None;
 
-  const std::vector<std::string_view> header = model_->mapping().headerCells();
+  const std::vector<std::string_view> header = document_->mapping().headerCells();
   QStringList added;
-  for (std::size_t c = model_->mapping().header().size(); c < header.size(); ++c) added << text(header[c]);
-  const QString name = QFileInfo(path).fileName();
-  QMessageBox box(QMessageBox::Question, kTitle, QStringLiteral("Write the results into %1 too?").arg(name),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-  box.setObjectName(QStringLiteral("addColumns"));
-  box.setInformativeText(
-      QStringLiteral("The log has no columns for %1. Written in, they follow its own columns in every run. "
-                     "Left out, the file keeps its own columns, and File > Export Results writes the results to a "
-                     "file of their own. You are asked once for this file.")
-          .arg(added.join(QStringLiteral(", "))));
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Write Them In"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Keep Its Own Columns"));
-  box.setDefaultButton(QMessageBox::No);
-  const int answer = box.exec();
-  if (answer != QMessageBox::Yes && answer != QMessageBox::No) return std::nullopt;
-  const QString chosen = answer == QMessageBox::Yes ? kAddAll : kAddNone;
+  for (std::size_t c = document_->mapping().header().size(); c < header.size(); ++c) added << text(header[c]);
+  const std::optional<runlog::Added> answer = askAddedColumns(this, kTitle, QFileInfo(path).fileName(), added);
+  if (!answer) return std::nullopt;
+  const QString chosen = *answer == runlog::Added::All ? kAddAll : kAddNone;
   if (settings_ != nullptr) {
     answers.insert(key, chosen);
     settings_->setValue(kAddedColumnsKey, answers);
@@ -566,7 +475,7 @@ bool MainWindow::writeWhole(const QString& path, const std::string& bytes, const
 }
 
 bool MainWindow::exportResultsTo(const QString& path) {
-  return writeWhole(path, model_->resultsWritten(), QStringLiteral("export to"));
+  return writeWhole(path, document_->resultsWritten(), QStringLiteral("export to"));
 }
 
 bool MainWindow::exportChartTo(const QString& path) {
@@ -582,7 +491,7 @@ bool MainWindow::exportChartTo(const QString& path) {
 
 void MainWindow::exportResults() {
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Results"),
-                                                    QFileInfo(path_).path() + QStringLiteral("/results.csv"),
+                                                    QFileInfo(document_->path()).path() + QStringLiteral("/results.csv"),
                                                     QStringLiteral("CSV (*.csv)"));
   if (!path.isEmpty()) exportResultsTo(path);
 }
@@ -590,7 +499,7 @@ void MainWindow::exportResults() {
 void MainWindow::exportChart() {
   QString filter;
   QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Chart"),
-                                              QFileInfo(path_).path() + QStringLiteral("/season.svg"),
+                                              QFileInfo(document_->path()).path() + QStringLiteral("/season.svg"),
                                               QStringLiteral("SVG (*.svg);;PNG (*.png)"), &filter);
   if (path.isEmpty()) return;
   if (!plot::formatOf(path.toStdString()))
@@ -599,86 +508,94 @@ void MainWindow::exportChart() {
 }
 
 bool MainWindow::saveTo(const QString& path) {
-  const bool same = !path_.isEmpty() && QFileInfo(path).absoluteFilePath() == path_;
+  const QFileInfo info(path);
+  const bool same = !document_->path().isEmpty() && info.absoluteFilePath() == document_->path();
   if (same && !settling_) {
-    const Disk disk = diskNow();
+    const Disk disk = document_->diskNow();
     if (disk != Disk::AsRead && !settleDisk(disk, true)) return false;
   }
   const std::optional<runlog::Added> added = addedColumnsFor(path);
   if (!added) return false;
-  std::string bytes;
-  try {
-    bytes = model_->written(*added);
-  } catch (const runlog::Unwritable& e) {
-    const std::vector<std::string_view> header = model_->mapping().headerCells();
-    const QString column = e.column < header.size() && !header[e.column].empty() ? named(header[e.column])
-                                                                                 : QString::number(e.column + 1);
-    refuse(QStringLiteral("save"), path,
-           QStringLiteral("%1, column %2 holds “%3”, which a %4 file cannot hold: change that cell, or "
-                          "save the log where it can be written as it is")
-               .arg(e.run == 0 ? QStringLiteral("the header") : QStringLiteral("run %1").arg(e.run), column,
-                    text(e.character), text(runlog::nameOf(e.encoding))));
+  if (info.isDir()) {
+    refuse(QStringLiteral("save"), path, QStringLiteral("it is a folder"));
     return false;
   }
-  if (!writeWhole(path, bytes, QStringLiteral("save"))) return false;
-  diskHash_ = hashOf(bytes);
-  path_ = QFileInfo(path).absoluteFilePath();
+  try {
+    document_->save(info.absoluteFilePath(), *added);
+  } catch (const runlog::Unwritable& e) {
+    refuse(QStringLiteral("save"), path, unwritable(e));
+    return false;
+  } catch (const plot::WriteError& e) {
+    refuse(QStringLiteral("save"), path, QString::fromStdString(e.reason));
+    return false;
+  }
   watch();
-  remember(path_);
-  season_->setSource(QFileInfo(path).fileName().toStdString());
-  model_->undoStack().setClean();
+  recent_.remember(document_->path());
+  season_->setSource(info.fileName().toStdString());
   showTitle();
   return true;
 }
 
+QString MainWindow::unwritable(const runlog::Unwritable& e) const {
+  const std::vector<std::string_view> header = document_->mapping().headerCells();
+  const QString column =
+      e.column < header.size() && !header[e.column].empty() ? named(header[e.column]) : QString::number(e.column + 1);
+  return QStringLiteral("%1, column %2 holds “%3”, which a %4 file cannot hold: change that cell, or "
+                        "save the log where it can be written as it is")
+      .arg(e.run == 0 ? QStringLiteral("the header") : QStringLiteral("run %1").arg(e.run), column,
+           text(e.character), text(runlog::nameOf(e.encoding)));
+}
+
 void MainWindow::openChosen() {
   if (!mayDiscard()) return;
-  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Log"), QFileInfo(path_).path(),
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Log"), QFileInfo(document_->path()).path(),
                                                     QStringLiteral("CSV logs (*.csv *.txt);;All files (*)"));
   if (!path.isEmpty()) open(path);
 }
 
-bool MainWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
+bool MainWindow::save() { return document_->path().isEmpty() ? saveAs() : saveTo(document_->path()); }
 
 bool MainWindow::saveAs() {
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Log"),
-                                                    path_.isEmpty() ? QStringLiteral("season.csv") : path_,
+                                                    document_->path().isEmpty() ? QStringLiteral("season.csv") : document_->path(),
                                                     QStringLiteral("CSV logs (*.csv);;All files (*)"));
   return !path.isEmpty() && saveTo(path);
 }
 
 void MainWindow::addRun() {
   const QModelIndex current = table_->currentIndex();
-  const int after = current.isValid() ? current.row() : model_->rowCount() - 1;
-  model_->addRun(after);
+  const int after = current.isValid() ? current.row() : document_->rowCount() - 1;
+  document_->addRun(after);
   // The new run alone is selected, whatever was before.
-  const QModelIndex added = model_->index(after + 1, std::max(0, current.column()));
+  const QModelIndex added = rows_->index(after + 1, std::max(0, current.column()));
   table_->selectionModel()->setCurrentIndex(added, QItemSelectionModel::ClearAndSelect);
   table_->scrollTo(added);
 }
 
-void MainWindow::deleteRuns() { model_->deleteRuns(selectedRows()); }
+void MainWindow::deleteRuns() { document_->deleteRuns(selectedRows()); }
 
 void MainWindow::clearCells() {
   QItemSelectionModel& selection = *table_->selectionModel();
   std::vector<int> whole;
   for (const QModelIndex& row : selection.selectedRows()) whole.push_back(row.row());
   if (!whole.empty()) {
-    model_->deleteRuns(whole);
+    document_->deleteRuns(whole);
     return;
   }
-  QModelIndexList cells = selection.selectedIndexes();
-  if (cells.isEmpty() && table_->currentIndex().isValid()) cells.push_back(table_->currentIndex());
-  model_->clearCells(cells);
+  QModelIndexList selected = selection.selectedIndexes();
+  if (selected.isEmpty() && table_->currentIndex().isValid()) selected.push_back(table_->currentIndex());
+  std::vector<LogDocument::Place> cells;
+  for (const QModelIndex& cell : selected) cells.push_back({cell.row(), cell.column()});
+  document_->clearCells(cells);
 }
 
 void MainWindow::chooseColumns() {
-  MappingDialog dialog(model_->log().header, model_->settings(), notation_, this);
+  MappingDialog dialog(document_->log().header, document_->settings(), notation_, this);
   const std::optional<runlog::MappingSettings> answer = answerMapping_(dialog);
   if (!answer) return;
   const QScopedValueRollback<bool> busy(busy_, true);
   try {
-    model_->remap(*answer);  // under its own bar, gone before any message
+    document_->remap(*answer);  // under its own bar, gone before any message
   } catch (const runlog::Cancelled&) {
     return;
   } catch (const runlog::MissingColumn& missing) {
@@ -702,9 +619,9 @@ void MainWindow::copyRuns() {
   const std::vector<int> rows = selectedRows();
   if (rows.empty()) return;
   auto* data = new QMimeData;
-  const std::string csv = model_->rowsText(rows, model_->log().delimiter);
+  const std::string csv = document_->rowsText(rows, document_->log().delimiter);
   data->setData(QStringLiteral("text/csv"), QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
-  data->setText(QString::fromStdString(model_->rowsText(rows, '\t')));
+  data->setText(QString::fromStdString(document_->rowsText(rows, '\t')));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -718,8 +635,8 @@ void MainWindow::pasteRuns() {
       data->hasFormat(QStringLiteral("text/csv")) ? data->data(QStringLiteral("text/csv")) : data->text().toUtf8();
   const QModelIndex current = table_->currentIndex();
   try {
-    const LogModel::Pasted pasted =
-        model_->paste(current.isValid() ? current.row() : model_->rowCount() - 1,
+    const LogDocument::Pasted pasted =
+        document_->paste(current.isValid() ? current.row() : document_->rowCount() - 1,
                       current.isValid() ? current.column() : 0,
                       std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     if (pasted.leftOut > 0)
@@ -733,33 +650,10 @@ void MainWindow::pasteRuns() {
   }
 }
 
-void MainWindow::remember(const QString& path) {
-  if (settings_ == nullptr) return;
-  QStringList files = recentFiles();
-  files.removeAll(path);
-  files.prepend(path);
-  while (files.size() > 8) files.removeLast();
-  settings_->setValue(QStringLiteral("recentFiles"), files);
-}
-
-QStringList MainWindow::recentFiles() const {
-  return settings_ == nullptr ? QStringList() : settings_->value(QStringLiteral("recentFiles")).toStringList();
-}
-
 void MainWindow::fillRecent() {
-  recent_->clear();
-  const QStringList files = recentFiles();
-  for (int i = 0; i < files.size(); ++i) {
-    const QString path = files.at(i);
-    QAction* action = recent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
-    action->setObjectName(QStringLiteral("mnuRecent%1").arg(i + 1));
-    action->setToolTip(QDir::toNativeSeparators(path));
-    connect(action, &QAction::triggered, this, [this, path] {
-      if (mayDiscard()) open(path);
-    });
-  }
-  recent_->setEnabled(true);
-  if (files.isEmpty()) recent_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+  recent_.fill(*recentMenu_, [this](const QString& path) {
+    if (mayDiscard()) open(path);
+  });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -775,20 +669,17 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 bool MainWindow::mayDiscard() {
-  if (model_->undoStack().isClean()) return true;
-  const QString name = path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName();
-  QMessageBox box(QMessageBox::Warning, kTitle, QStringLiteral("Save the changes to %1 before closing?").arg(name),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-  box.setObjectName(QStringLiteral("unsaved"));
-  box.setDefaultButton(QMessageBox::Save);
-  switch (box.exec()) {
-    case QMessageBox::Save:
+  if (document_->undoStack().isClean()) return true;
+  const QString& path = document_->path();
+  switch (askUnsaved(this, kTitle, path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName())) {
+    case Unsaved::Save:
       return save();
-    case QMessageBox::Discard:
+    case Unsaved::Discard:
       return true;
-    default:
+    case Unsaved::Cancel:
       return false;
   }
+  return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

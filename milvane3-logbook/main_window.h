@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "milvane3-logbook/document/log_document.h"
+#include "milvane3-logbook/recent_files.h"
 #include "runlog/log.h"
 #include "runlog/mapping.h"
 
@@ -30,7 +32,8 @@ class QTableView;
 
 namespace milvane::logbook {
 
-class LogModel;
+class LogDocument;
+class LogTable;
 class MappingDialog;
 class WorkProgress;
 class SeasonView;
@@ -64,16 +67,18 @@ class MainWindow : public QMainWindow {
   bool exportResultsTo(const QString& path);
   bool exportChartTo(const QString& path);
   // The logs opened or saved last, the latest first.
-  QStringList recentFiles() const;
+  QStringList recentFiles() const { return recent_.files(); }
 
   // How the mapping dialog is answered: by the user (exec), or by a test.
   // Nothing for Cancel.
   using MappingAnswer = std::function<std::optional<runlog::MappingSettings>(MappingDialog&)>;
   void answerMappingWith(MappingAnswer answer) { answerMapping_ = std::move(answer); }
 
-  LogModel& model() { return *model_; }
+  LogDocument& document() { return *document_; }
+  // The table's model over the document.
+  LogTable& model() { return *rows_; }
   QTableView& table() { return *table_; }
-  const QString& path() const { return path_; }
+  const QString& path() const { return document_->path(); }
 
  public slots:
   void openChosen();
@@ -122,13 +127,12 @@ class MainWindow : public QMainWindow {
   // Bytes into a file, replaced only when written whole; a message box
   // naming it and false when that fails.
   bool writeWhole(const QString& path, const std::string& bytes, const QString& what);
-  void remember(const QString& path);
+  // Why a cell keeps the log from being saved: its run, its column and the character.
+  QString unwritable(const runlog::Unwritable& e) const;
   // Whether the logbook's own columns go into the file: asked once for
   // each file and remembered; nothing for Cancel.
   std::optional<runlog::Added> addedColumnsFor(const QString& path);
-  // The file as last read or saved here, against what is on disk now.
-  enum class Disk { AsRead, Changed, Gone };
-  Disk diskNow() const;
+  using Disk = LogDocument::Disk;
   void watch();
   void fileChangedOnDisk();
   // Asks what to do about a file that changed on disk or is gone; false
@@ -138,18 +142,18 @@ class MainWindow : public QMainWindow {
   std::vector<int> selectedRows() const;
 
   calc::NumberLocale notation_;
-  LogModel* model_;
+  LogDocument* document_;
+  LogTable* rows_;
   QTableView* table_;
   SeasonView* season_;
   GearPage* gears_ = nullptr;
   QSplitter* splitter_;
   QLabel* counts_;
   QComboBox* xColumn_;
-  QMenu* recent_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QSettings* settings_;
+  RecentFiles recent_;
   MappingAnswer answerMapping_;
-  QString path_;
-  QByteArray diskHash_;  // the file's bytes as last read or written here, hashed
   QFileSystemWatcher* watcher_;
   bool settling_ = false;  // a question about the file on disk is open
   QMap<QString, QString> addedColumns_;  // the answers, without settings

@@ -33,7 +33,8 @@
 #include <vector>
 
 #include "milvane3/project.h"
-#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/document/log_document.h"
+#include "milvane3-logbook/document/log_table.h"
 #include "milvane3-logbook/main_window.h"
 #include "milvane3-logbook/mapping_dialog.h"
 #include "notation/number_locale.h"
@@ -182,7 +183,7 @@ int takeLogbook(const QDir& folder) {
     file.close();
     takeQuestion(QStringLiteral("logbook-changed-on-disk"));
     logbook.save();
-    logbook.model().undoStack().setClean();
+    logbook.document().undoStack().setClean();
   } else {
     ++failures;
   }

@@ -7,28 +7,27 @@
 #include <optional>
 #include <string>
 
-#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/document/log_document.h"
 #include "charts/season_chart.h"
 
 namespace milvane::logbook {
 
-SeasonView::SeasonView(LogModel& model, QWidget* parent)
-    : ChartView(QStringLiteral("Season chart"), parent), model_(model) {
+SeasonView::SeasonView(LogDocument& document, QWidget* parent)
+    : ChartView(QStringLiteral("Season chart"), parent), document_(document) {
   setObjectName(QStringLiteral("season"));
-  connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+  connect(&document_, &LogDocument::reset, this, [this] {
     labelCell_.reset();  // another log, or the same read anew: by the date again
     redrawLater();
     emit labelCellReset();
   });
-  connect(&model_, &QAbstractItemModel::rowsInserted, this, &SeasonView::redrawLater);
-  connect(&model_, &QAbstractItemModel::rowsRemoved, this, &SeasonView::redrawLater);
-  connect(&model_, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& from, const QModelIndex& to) { changeRows(from.row(), to.row()); });
+  connect(&document_, &LogDocument::rowsInserted, this, &SeasonView::redrawLater);
+  connect(&document_, &LogDocument::rowsRemoved, this, &SeasonView::redrawLater);
+  connect(&document_, &LogDocument::rowChanged, this, &SeasonView::changeRow);
   connect(this, &ChartView::pointClicked, this, [this](int line, int point) {
     const int row = rowOf(Hit{line, point});
     if (row >= 0) emit runClicked(row);
   });
-  redrawLater();  // the log the model holds already, an empty one at the least
+  redrawLater();  // the log the document holds already, an empty one at the least
 }
 
 void SeasonView::setLabelCell(std::optional<std::size_t> cell) {
@@ -38,21 +37,21 @@ void SeasonView::setLabelCell(std::optional<std::size_t> cell) {
 
 std::optional<std::size_t> SeasonView::labelCell() const {
   if (labelCell_) return *labelCell_;
-  return model_.mapping().headerCell("date");
+  return document_.mapping().headerCell("date");
 }
 
 std::vector<int> SeasonView::runRowsNow() const {
   std::vector<int> rows;
-  for (int r = 0; r < model_.rowCount(); ++r)
-    if (!model_.result(r).blank) rows.push_back(r);
+  for (int r = 0; r < document_.rowCount(); ++r)
+    if (!document_.result(r).blank) rows.push_back(r);
   return rows;
 }
 
 charts::SeasonChart::Runs SeasonView::runsOf(const std::vector<int>& rows) const {
   return [this, &rows, label = labelCell()](std::size_t place) -> charts::SeasonChart::Run {
     const auto row = static_cast<std::size_t>(rows[place]);
-    const runlog::Log::Record& record = model_.log().records[row];
-    const runlog::RowResult& result = model_.result(static_cast<int>(row));
+    const runlog::Log::Record& record = document_.log().records[row];
+    const runlog::RowResult& result = document_.result(static_cast<int>(row));
     const std::string_view text = label && *label < record.size() ? std::string_view(record[*label]) : std::string_view();
     return {row + 1, text, result.outcome, result.message()};
   };
@@ -67,8 +66,8 @@ charts::SeasonChart SeasonView::seasonOf(const std::vector<int>& rows) const {
 
 plot::Chart SeasonView::chartOf(const charts::SeasonChart& season, int width, int height) const {
   const std::optional<std::size_t> label = labelCell();
-  plot::Chart chart = season.chart(source_, label ? model_.mapping().header()[*label] : std::string());
-  if (model_.rowCount() == 0 && !emptyNote_.empty()) chart.notes.push_back(emptyNote_);
+  plot::Chart chart = season.chart(source_, label ? document_.mapping().header()[*label] : std::string());
+  if (document_.rowCount() == 0 && !emptyNote_.empty()) chart.notes.push_back(emptyNote_);
   chart.width = width;
   chart.height = height;
   return chart;
@@ -103,19 +102,16 @@ void SeasonView::redraw() {
   setChart(chartOf(season_, kExportWidth, kExportHeight));
 }
 
-void SeasonView::changeRows(int first, int last) {
+void SeasonView::changeRow(int row) {
   if (pending_) return;  // drawn whole in a moment
-  const charts::SeasonChart::Runs run = runsOf(runRows_);
-  for (int row = first; row <= last; ++row) {
-    const auto at = std::lower_bound(runRows_.begin(), runRows_.end(), row);
-    const bool wasRun = at != runRows_.end() && *at == row;
-    // A run that became a blank row, or the other way: the runs move up or down.
-    if (wasRun == model_.result(row).blank) {
-      redrawLater();
-      return;
-    }
-    if (wasRun) season_.change(static_cast<std::size_t>(at - runRows_.begin()), run);
+  const auto at = std::lower_bound(runRows_.begin(), runRows_.end(), row);
+  const bool wasRun = at != runRows_.end() && *at == row;
+  // A run that became a blank row, or the other way: the runs move up or down.
+  if (wasRun == document_.result(row).blank) {
+    redrawLater();
+    return;
   }
+  if (wasRun) season_.change(static_cast<std::size_t>(at - runRows_.begin()), runsOf(runRows_));
   setChart(chartOf(season_, kExportWidth, kExportHeight));
 }
 
@@ -130,7 +126,7 @@ int SeasonView::rowOf(const Hit& hit) const {
   if (chart().xLabels.empty()) {
     // A long log: the x axis is the log's row (the header is row 1).
     const long row = std::lround(mark->x) - 2;
-    return row >= 0 && row < model_.rowCount() ? static_cast<int>(row) : -1;
+    return row >= 0 && row < document_.rowCount() ? static_cast<int>(row) : -1;
   }
   // Every run marked: its place among the runs.
   const long run = std::lround(mark->x);

@@ -16,7 +16,7 @@
 
 namespace milvane::logbook {
 
-class LogModel;
+class LogDocument;
 
 class SeasonView : public ChartView {
   Q_OBJECT
@@ -26,7 +26,7 @@ class SeasonView : public ChartView {
   static constexpr int kExportWidth = 960;
   static constexpr int kExportHeight = 600;
 
-  explicit SeasonView(LogModel& model, QWidget* parent = nullptr);
+  explicit SeasonView(LogDocument& document, QWidget* parent = nullptr);
 
   // The log's name in the chart's title; empty for a log not yet saved.
   void setSource(const std::string& name);
@@ -41,12 +41,12 @@ class SeasonView : public ChartView {
 
   QSize sizeHint() const override { return {480, 300}; }
 
-  // The model's row of the run whose mark is within a few pixels of a point
+  // The log's row of the run whose mark is within a few pixels of a point
   // of the widget, or -1.
   int rowAt(QPointF point) const;
 
  signals:
-  // A run's mark clicked: its row in the model.
+  // A run's mark clicked: its row in the log.
   void runClicked(int row);
   // Another log, or the same read anew: the runs labelled by the date again.
   void labelCellReset();
@@ -54,11 +54,11 @@ class SeasonView : public ChartView {
  private:
   void redrawLater();
   void redraw();
-  // Runs edited in place: only what they touch drawn anew.
-  void changeRows(int first, int last);
-  // The model's row of the run a point of the chart stands for.
+  // A run edited in place: only what it touches drawn anew.
+  void changeRow(int row);
+  // The log's row of the run a point of the chart stands for.
   int rowOf(const Hit& hit) const;
-  // The model's rows that hold a run, in order; those runs as the season
+  // The log's rows that hold a run, in order; those runs as the season
   // chart takes them, by their places; and the season of them.
   std::vector<int> runRowsNow() const;
   charts::SeasonChart::Runs runsOf(const std::vector<int>& rows) const;
@@ -66,13 +66,13 @@ class SeasonView : public ChartView {
   // The chart's picture of the season as it stands.
   plot::Chart chartOf(const charts::SeasonChart& season, int width, int height) const;
 
-  LogModel& model_;
+  LogDocument& document_;
   std::string source_;
   std::string emptyNote_;
-  // Chosen by the user, for the log in the model; else the date column.
+  // Chosen by the user, for the log in the document; else the date column.
   std::optional<std::optional<std::size_t>> labelCell_;
-  charts::SeasonChart season_;  // the model's runs, as drawn
-  std::vector<int> runRows_;    // the model's row of each run on the chart, in order
+  charts::SeasonChart season_;  // the log's runs, as drawn
+  std::vector<int> runRows_;    // the log's row of each run on the chart, in order
   bool pending_ = false;
 };
 

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/document/log_document.h"
+#include "milvane3-logbook/document/log_table.h"
 #include "milvane3-logbook/main_window.h"
 #include "milvane3-logbook/mapping_dialog.h"
 
@@ -116,7 +117,7 @@ TEST(GuideSeasonInTheLogbook, ShowsTheGuidesFigures) {
   const std::string guideText((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
   EXPECT_NE(guideText.find("tooltip reads `" + tooltip + "`"), std::string::npos) << tooltip;
 
-  EXPECT_EQ(window.model().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
+  EXPECT_EQ(window.document().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
 }
 
 // Each key in the guide's table of keys is the shortcut of an action of

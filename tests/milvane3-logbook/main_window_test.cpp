@@ -44,7 +44,8 @@
 #include <vector>
 
 #include "plot/chart.h"
-#include "milvane3-logbook/document/log_model.h"
+#include "milvane3-logbook/document/log_document.h"
+#include "milvane3-logbook/document/log_table.h"
 #include "milvane3-logbook/mapping_dialog.h"
 #include "milvane3-logbook/work_progress.h"
 #include "milvane3-logbook/views/season_view.h"
@@ -208,7 +209,7 @@ TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
   };
   ASSERT_TRUE(window.open(season));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(window.model().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
+  EXPECT_EQ(window.document().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", MILVANE_SEASON, "--drive", "rear"}).out);
 
   // Another column for an input, as --column names it; the ET column
   // becomes the user's own.
@@ -220,16 +221,16 @@ TEST_F(Window, TheMappingDialogIsTheCommandLinesOptions) {
     return dialog.settings();
   };
   ASSERT_TRUE(window.open(times));
-  EXPECT_EQ(window.model().written(runlog::Added::All),
+  EXPECT_EQ(window.document().written(runlog::Added::All),
             runProgram(MILVANE_CALC, {"dyno", "--csv", times.toStdString(), "--column", "et=Time"}).out);
 
   // Cancelled: nothing changes.
   answer = [](MappingDialog&) { return std::optional<runlog::MappingSettings>(); };
-  const std::string before = window.model().written();
+  const std::string before = window.document().written();
   bool opened = true;
   EXPECT_EQ(answered([&] { opened = window.open(season); }), "");
   EXPECT_FALSE(opened);
-  EXPECT_EQ(window.model().written(), before);
+  EXPECT_EQ(window.document().written(), before);
   EXPECT_EQ(window.path(), times);
 }
 
@@ -238,18 +239,18 @@ TEST_F(Window, TheNotationIsChosenForTheLogInTheWindow) {
   const QString german = writeFile(dir, "saison.csv",
                                    "Car Weight;Passenger Weight;ET;MPH;drive\n3150;185;13,42;104,2;rear\n");
   ASSERT_TRUE(window.open(german));
-  EXPECT_EQ(window.model().runsWithMessage(), 1u);  // read with a decimal point
+  EXPECT_EQ(window.document().runsWithMessage(), 1u);  // read with a decimal point
   answer = [](MappingDialog& dialog) -> std::optional<runlog::MappingSettings> {
     EXPECT_EQ(dialog.notation().count(), 2);
     dialog.notation().setCurrentIndex(1);
     return dialog.settings();
   };
   window.chooseColumns();
-  EXPECT_EQ(window.model().runsWithMessage(), 0u);
+  EXPECT_EQ(window.document().runsWithMessage(), 0u);
   EXPECT_TRUE(window.isWindowModified());
-  EXPECT_EQ(window.model().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", german.toStdString(), "--locale", "de_DE"}).out);
-  window.model().undoStack().undo();
-  EXPECT_EQ(window.model().runsWithMessage(), 1u);
+  EXPECT_EQ(window.document().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", german.toStdString(), "--locale", "de_DE"}).out);
+  window.document().undoStack().undo();
+  EXPECT_EQ(window.document().runsWithMessage(), 1u);
   EXPECT_FALSE(window.isWindowModified());
 }
 
@@ -281,7 +282,7 @@ TEST_F(Window, OpensEditsAndSavesALog) {
 TEST_F(Window, AFileThatCannotBeReadChangesNothing) {
   ASSERT_TRUE(window.open(season));
   window.model().setData(window.model().index(0, 9), QStringLiteral("kept"), Qt::EditRole);
-  const std::string before = window.model().written();
+  const std::string before = window.document().written();
 
   struct Case {
     QString path;
@@ -301,7 +302,7 @@ TEST_F(Window, AFileThatCannotBeReadChangesNothing) {
     bool opened = true;
     EXPECT_EQ(answered([&] { opened = window.open(c.path); }), c.says);
     EXPECT_FALSE(opened);
-    EXPECT_EQ(window.model().written(), before) << c.path.toStdString();
+    EXPECT_EQ(window.document().written(), before) << c.path.toStdString();
     EXPECT_EQ(window.path(), season);
     EXPECT_TRUE(window.isWindowModified());
   }
@@ -309,7 +310,7 @@ TEST_F(Window, AFileThatCannotBeReadChangesNothing) {
 
 TEST_F(Window, AFileThatCannotBeWrittenKeepsTheChangesUnsaved) {
   ASSERT_TRUE(window.open(season));
-  window.model().addRun(5);
+  window.document().addRun(5);
   const QString nowhere = dir.filePath("no such folder/season.csv");
   bool saved = true;
   const QStringList told = boxes([&] { saved = window.saveTo(nowhere); }, {QMessageBox::No, QMessageBox::Ok});
@@ -330,7 +331,7 @@ TEST_F(Window, ClosingWithUnsavedChangesAsks) {
   EXPECT_EQ(answered([&] { QApplication::sendEvent(&window, &unchanged); }), "");
   EXPECT_TRUE(unchanged.isAccepted());
 
-  window.model().deleteRuns({0});
+  window.document().deleteRuns({0});
   QCloseEvent cancelled;
   EXPECT_EQ(answered([&] { QApplication::sendEvent(&window, &cancelled); }, QMessageBox::Cancel),
             "Save the changes to season.csv before closing?");
@@ -345,7 +346,7 @@ TEST_F(Window, ClosingWithUnsavedChangesAsks) {
   expected.remove(firstRun, expected.indexOf('\n', firstRun) + 1 - firstRun);
   EXPECT_EQ(readFile(season), expected);
 
-  window.model().deleteRuns({0});
+  window.document().deleteRuns({0});
   QCloseEvent discarded;
   answered([&] { QApplication::sendEvent(&window, &discarded); }, QMessageBox::Discard);
   EXPECT_TRUE(discarded.isAccepted());
@@ -526,8 +527,8 @@ TEST_F(LongLog, OpensWithItsProgressToldUpToTheEnd) {
   ASSERT_TRUE(window.open(long_));
   EXPECT_GT(values.size(), 10u);
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
-  EXPECT_EQ(window.model().runs(), 30'000u);
-  EXPECT_EQ(window.model().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
+  EXPECT_EQ(window.document().runs(), 30'000u);
+  EXPECT_EQ(window.document().written(runlog::Added::All), runProgram(MILVANE_CALC, {"dyno", "--csv", long_.toStdString()}).out);
   EXPECT_EQ(window.path(), long_);
 }
 
@@ -535,7 +536,7 @@ TEST_F(LongLog, OpensWithItsProgressToldUpToTheEnd) {
 // log in the window as it was, and asks nothing.
 TEST_F(LongLog, CancelWhileItOpensLeavesTheWindowAsItWas) {
   ASSERT_TRUE(window.open(season));
-  const std::string before = window.model().written();
+  const std::string before = window.document().written();
   for (int at : {100, 700}) {  // reading the bytes, computing the runs
     cancelAt = at;
     values.clear();
@@ -543,7 +544,7 @@ TEST_F(LongLog, CancelWhileItOpensLeavesTheWindowAsItWas) {
     EXPECT_EQ(answered([&] { opened = window.open(long_); }), "");
     EXPECT_FALSE(opened) << at;
     EXPECT_GE(*std::max_element(values.begin(), values.end()), at);
-    EXPECT_EQ(window.model().written(), before);
+    EXPECT_EQ(window.document().written(), before);
     EXPECT_EQ(window.path(), season);
     EXPECT_EQ(statusLine(), "6 runs, 1 with a message");
   }
@@ -565,14 +566,14 @@ TEST_F(LongLog, AFaultFoundLateIsToldWithTheBarGone) {
 // Cancel leaves the log as read, with no step to undo.
 TEST_F(LongLog, CancelWhileColumnsAndNotationComputesLeavesTheLogAsRead) {
   ASSERT_NO_FATAL_FAILURE(openForADecimalComma());
-  const std::string read = window.model().written();
+  const std::string read = window.document().written();
   cancelAt = 500;
   values.clear();
   EXPECT_EQ(answered([&] { window.findChild<QAction*>("mnuColumns")->trigger(); }).toStdString(), "");
   ASSERT_FALSE(values.empty());
   EXPECT_GE(*std::max_element(values.begin(), values.end()), 500);
-  EXPECT_EQ(window.model().written(), read);
-  EXPECT_FALSE(window.model().undoStack().canUndo());
+  EXPECT_EQ(window.document().written(), read);
+  EXPECT_FALSE(window.document().undoStack().canUndo());
 }
 
 // Left to finish, Columns and Notation computes every run anew, its
@@ -580,17 +581,17 @@ TEST_F(LongLog, CancelWhileColumnsAndNotationComputesLeavesTheLogAsRead) {
 // under a bar of its own too.
 TEST_F(LongLog, ColumnsAndNotationComputesEveryRunAnewAsOneStep) {
   ASSERT_NO_FATAL_FAILURE(openForADecimalComma());
-  const std::string read = window.model().written();
+  const std::string read = window.document().written();
   values.clear();
   window.findChild<QAction*>("mnuColumns")->trigger();
   ASSERT_FALSE(values.empty());
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
-  EXPECT_EQ(window.model().runsWithMessage(), 30'000u);
+  EXPECT_EQ(window.document().runsWithMessage(), 30'000u);
   values.clear();
-  window.model().undoStack().undo();
+  window.document().undoStack().undo();
   ASSERT_FALSE(values.empty());
   EXPECT_EQ(*std::max_element(values.begin(), values.end()), 1000);
-  EXPECT_EQ(window.model().written(), read);
+  EXPECT_EQ(window.document().written(), read);
 }
 
 // Long work runs on a worker while the window's thread goes on handling its
@@ -690,7 +691,7 @@ TEST_F(Window, AddRunSelectsTheNewRunAloneAndDeleteEmptiesCells) {
   QTest::keyClick(&table, Qt::Key_Delete);
   EXPECT_EQ(window.model().rowCount(), 6);
   EXPECT_EQ(window.model().data(run3, Qt::DisplayRole).toString(), "");
-  EXPECT_EQ(window.model().undoStack().undoText(), "Clear");
+  EXPECT_EQ(window.document().undoStack().undoText(), "Clear");
 }
 
 // A cell or a block from a spreadsheet goes into the cells from the current
@@ -710,9 +711,9 @@ TEST_F(Window, APastedCellGoesIntoTheCell) {
   window.pasteRuns();
   EXPECT_EQ(window.model().rowCount(), 6);
   EXPECT_EQ(window.model().data(window.model().index(5, et + 2), Qt::DisplayRole).toString(), "106.5");
-  EXPECT_EQ(window.model().undoStack().undoText(), "Paste");
+  EXPECT_EQ(window.document().undoStack().undoText(), "Paste");
 
-  window.model().undoStack().undo();
+  window.document().undoStack().undo();
   table.selectionModel()->setCurrentIndex(window.model().index(0, 0), QItemSelectionModel::ClearAndSelect);
   window.copyRuns();
   window.pasteRuns();
@@ -769,7 +770,7 @@ TEST_F(Window, AHeaderNamingAnInputTwiceAsksWhichColumn) {
   };
   ASSERT_TRUE(window.open(path));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(window.model().written(runlog::Added::All),
+  EXPECT_EQ(window.document().written(runlog::Added::All),
             runProgram(MILVANE_CALC, {"dyno", "--csv", path.toStdString(), "--column", "temperature=Temperature"}).out);
 }
 
