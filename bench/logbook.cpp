@@ -35,6 +35,7 @@ extern char** environ;
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "milvane3-logbook/document/log_model.h"
@@ -125,12 +126,13 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 5; ++round) {
       const long before = vmHwmKiB();
       const auto start = Clock::now();
+      // Read as the window reads it: into the bytes the log then keeps.
       QFile file(QString::fromStdString(f.path));
       file.open(QIODevice::ReadOnly);
-      const QByteArray bytes = file.readAll();
+      std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+      file.read(bytes.data(), file.size());
       milvane::logbook::LogModel model;
-      model.load(milvane::runlog::readLog(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
-                 milvane::calc::NumberLocale{});
+      model.load(milvane::runlog::readLog(std::move(bytes)), milvane::calc::NumberLocale{});
       f.logbook.push_back(std::chrono::duration<double>(Clock::now() - start).count());
       if (model.runs() != static_cast<std::size_t>(f.runs)) return 1;
       f.grown = std::max(f.grown, vmHwmKiB() - before);

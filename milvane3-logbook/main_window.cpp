@@ -346,18 +346,18 @@ struct Unreadable {
 };
 
 // The file's bytes, read in pieces that the bar follows.
-QByteArray readWhole(const QString& path, const runlog::Progress& progress) {
+std::string readWhole(const QString& path, const runlog::Progress& progress) {
   constexpr qint64 kPiece = 1 << 20;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw Unreadable{file.errorString()};
   const auto total = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(total));
+  std::string bytes;
+  bytes.reserve(total);
   while (!file.atEnd()) {
     const QByteArray piece = file.read(kPiece);
     if (file.error() != QFileDevice::NoError) throw Unreadable{file.errorString()};
     if (piece.isEmpty()) break;
-    bytes += piece;
+    bytes.append(piece.constData(), static_cast<std::size_t>(piece.size()));
     if (!progress(static_cast<std::size_t>(bytes.size()), std::max(total, static_cast<std::size_t>(bytes.size()))))
       throw runlog::Cancelled{};
   }
@@ -380,10 +380,10 @@ bool MainWindow::open(const QString& path, const std::optional<runlog::MappingSe
   QByteArray hash;
   try {
     progress.run([&] {
-      const QByteArray bytes = readWhole(path, progress.part(0, WorkProgress::kReading / 4));
-      const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-      log = runlog::readLog(text, std::nullopt, progress.part(WorkProgress::kReading / 4, WorkProgress::kReading));
-      hash = hashOf(text);
+      std::string bytes = readWhole(path, progress.part(0, WorkProgress::kReading / 4));
+      hash = hashOf(bytes);
+      log = runlog::readLog(std::move(bytes), std::nullopt,
+                            progress.part(WorkProgress::kReading / 4, WorkProgress::kReading));
     });
     const std::optional<runlog::MappingSettings> settings = settingsFor(*log, keep, progress);
     if (!settings) return false;
