@@ -57,11 +57,12 @@ struct Writer {
     const auto same = [&](const Log::Record& cells) {
       return std::equal(cells.begin(), cells.end(), wanted.begin(), wanted.end());
     };
-    const std::string lineEnd = source.end.empty() && !last ? log.lineEnd() : source.end;
+    const Log::Bytes bytes = log.bytesOf(source);
+    const std::string lineEnd = bytes.end.empty() && !last ? log.lineEnd() : std::string(bytes.end);
     if (source.read && !source.changed && same(current)) {
-      out += source.text;
+      out += bytes.text;
       out += lineEnd;
-      out += source.after;
+      out += bytes.after;
       return;
     }
     std::vector<std::string> before;  // each cell's bytes in the file, and what it read as
@@ -71,14 +72,14 @@ struct Writer {
       // gives its bytes again; the other encodings are cut as they are.
       const bool utf16 = unitSize(log.encoding) == 2;
       Decoding decoding{log.encoding, true};
-      const std::string text = decode(source.text, decoding);
-      for (std::string_view cell : cellTexts(utf16 ? std::string_view(text) : source.text, log.delimiter))
+      const std::string text = decode(bytes.text, decoding);
+      for (std::string_view cell : cellTexts(utf16 ? std::string_view(text) : bytes.text, log.delimiter))
         before.push_back(utf16 ? encode(cell, log.encoding) : std::string(cell));
       read = cellsOf(text, log.delimiter);
       if (same(read)) {
-        out += source.text;
+        out += bytes.text;
         out += lineEnd;
-        out += source.after;
+        out += bytes.after;
         return;
       }
     }
@@ -95,46 +96,56 @@ struct Writer {
     }
     // A run added here ends as the log's rows do.
     out += source.read ? lineEnd : log.lineEnd();
-    out += source.after;
+    out += bytes.after;
   }
 };
 
 }  // namespace
 
+Log::Bytes Log::bytesOf(const Source& source) const {
+  if (!source.read) return {};
+  const Place& place = source.place;
+  const std::string_view bytes = std::string_view(*file).substr(place.at, place.text + place.end + place.after);
+  return {bytes.substr(0, place.text), bytes.substr(place.text, place.end), bytes.substr(place.text + place.end)};
+}
+
 std::string Log::lineEnd() const {
-  if (!headerSource.end.empty()) return headerSource.end;
+  if (const std::string_view end = bytesOf(headerSource).end; !end.empty()) return std::string(end);
   for (const Source& source : sources)
-    if (!source.end.empty()) return source.end;
+    if (const std::string_view end = bytesOf(source).end; !end.empty()) return std::string(end);
   return encode("\n", encoding);
 }
 
-Log readLog(std::string_view bytes, std::optional<char> delimiter, const Progress& progress) {
+Log readLog(std::string bytes, std::optional<char> delimiter, const Progress& progress) {
   Log log;
+  log.file = std::make_shared<const std::string>(std::move(bytes));
   LogReader reader(delimiter);
   bool headerRead = false;
   std::size_t runs = 0;
   const auto take = [&] {
     for (ReadRecord& record : reader.records()) {
-      Log::Source source{true, std::move(record.text), std::move(record.end), std::move(record.after)};
+      const Log::Source source{.read = true, .place = record.place};
       if (!headerRead) {
         log.header = std::move(record.cells);
-        log.headerSource = std::move(source);
+        log.headerSource = source;
         headerRead = true;
       } else if (record.blank()) {
-        // A line of delimiters is no run: it goes with the record above.
-        Log::Source& above = log.sources.empty() ? log.headerSource : log.sources.back();
-        above.after += source.text + source.end + source.after;
+        // A line of delimiters is no run: it goes with the record above,
+        // whose bytes it follows in the file.
+        Place& above = (log.sources.empty() ? log.headerSource : log.sources.back()).place;
+        above.after += record.place.text + record.place.end + record.place.after;
       } else {
         log.records.push_back(std::move(record.cells));
-        log.sources.push_back(std::move(source));
+        log.sources.push_back(source);
         ++runs;
       }
     }
   };
+  const std::string_view file = *log.file;
   try {
-    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-      if (progress && !progress(at, bytes.size())) throw Cancelled{};
-      reader.feed(bytes.substr(at, kChunk));
+    for (std::size_t at = 0; at < file.size(); at += kChunk) {
+      if (progress && !progress(at, file.size())) throw Cancelled{};
+      reader.feed(file.substr(at, kChunk));
       take();
     }
     reader.finish();
@@ -150,7 +161,7 @@ Log readLog(std::string_view bytes, std::optional<char> delimiter, const Progres
   log.byteOrderMark = reader.byteOrderMark();
   log.delimiter = reader.delimiter();
   log.leading = reader.leading();
-  if (progress && !progress(bytes.size(), bytes.size())) throw Cancelled{};
+  if (progress && !progress(file.size(), file.size())) throw Cancelled{};
   return log;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A log held whole, for a front end that shows and edits it: its encoding,
 // byte order mark and delimiter, its header and every run after it, each
-// cell exactly as written, and the bytes each record took in the file.
+// cell exactly as written, and the file's bytes, held once, with where
+// each record's bytes are in them.
 // Read by the one reader (runlog/reader.h), mapped and computed by the same
 // rules as the batch (runlog/mapping.h).
 //
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -35,15 +37,23 @@ struct Cancelled {};
 
 struct Log {
   using Record = CsvReader::Record;
-  // A record as it stood in the file.
+  // A record as it stood in the file: where its bytes are in the log's
+  // file. Its place's after takes in the lines of delimiters after it too.
   struct Source {
-    bool read = false;  // from the file; a run added here has no bytes yet
-    std::string text;   // its bytes, line end left out
-    std::string end;    // its line end's bytes, none at the end of the file
-    std::string after;  // the empty lines and lines of delimiters after it
+    bool read = false;     // from the file; a run added here has no bytes yet
     bool changed = false;  // a cell edited since (it may read as before again)
+    Place place;
+  };
+  // A record's bytes in the file, none for a record not read from it.
+  struct Bytes {
+    std::string_view text;   // line end left out
+    std::string_view end;    // its line end, none at the end of the file
+    std::string_view after;  // the empty lines and lines of delimiters after it
   };
 
+  // The bytes read, as they came; shared by the copies of the log, which
+  // never change them.
+  std::shared_ptr<const std::string> file;
   Encoding encoding = Encoding::Utf8;
   bool byteOrderMark = false;
   char delimiter = ',';
@@ -54,16 +64,17 @@ struct Log {
   std::vector<Record> records;
   std::vector<Source> sources;
 
+  Bytes bytesOf(const Source& source) const;
   // The line end of a row written anew, in bytes: the header's, or the
   // first run's, or a line feed.
   std::string lineEnd() const;
 };
 
-// The log in bytes, delimiter detected from the header's line unless
-// given. NotALog for bytes that are no text; CommandError for a log without
-// a header or with a quote never closed (naming its run and column).
-// progress counts the bytes read.
-Log readLog(std::string_view bytes, std::optional<char> delimiter = std::nullopt, const Progress& progress = {});
+// The log in bytes, which it keeps (move them in), delimiter detected from
+// the header's line unless given. NotALog for bytes that are no text;
+// CommandError for a log without a header or with a quote never closed
+// (naming its run and column). progress counts the bytes read.
+Log readLog(std::string bytes, std::optional<char> delimiter = std::nullopt, const Progress& progress = {});
 
 // A cell the log's encoding cannot hold: where it is and which character.
 class Unwritable : public std::runtime_error {

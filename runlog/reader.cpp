@@ -36,7 +36,7 @@ void LogReader::finish() {
   if (!started()) start();
   csv_->finish();  // UnclosedQuote for a quoted cell still open
   std::span<CsvReader::Record> done = csv_->takeRecords();
-  if (!done.empty()) completed(std::move(done.front()));
+  if (!done.empty()) completed(std::move(done.front()), next_);
   if (last_) {
     records_.push_back(std::move(*last_));
     last_.reset();
@@ -55,6 +55,7 @@ void LogReader::cut(bool atEnd) {
       decoding_ = {mark->encoding, true};
       byteOrderMark_ = true;
       pending_.erase(0, mark->length);
+      next_ = mark->length;
     }
     encodingKnown_ = true;
   }
@@ -96,42 +97,45 @@ void LogReader::start() {
 }
 
 void LogReader::read(Piece piece) {
+  const std::size_t at = next_;
+  next_ += piece.bytes.size();
   const bool lineEnd = piece.text == "\r" || piece.text == "\n";
   if (!inRecord_ && lineEnd) {
     // libcsv reads nothing into an empty line between records.
     if (!last_) {
       leading_ += piece.bytes;
-    } else if (last_->after.empty() && piece.text == "\n" && last_->end == encode("\r", decoding_.encoding)) {
-      last_->end += piece.bytes;
+    } else if (last_->place.after == 0 && piece.text == "\n" && lastEndsInCr_) {
+      last_->place.end += piece.bytes.size();
+      lastEndsInCr_ = false;
     } else {
-      last_->after += piece.bytes;
+      last_->place.after += piece.bytes.size();
     }
     return;
   }
   if (!inRecord_) {
     inRecord_ = true;
+    recordAt_ = at;
     if (last_) {
       records_.push_back(std::move(*last_));
       last_.reset();
     }
   }
-  text_ += piece.bytes;
   csv_->feed(piece.text);
   std::span<CsvReader::Record> done = csv_->takeRecords();
   if (done.empty()) return;
   // Ended by the piece's own line end, its last unit.
   const std::size_t unit = unitSize(decoding_.encoding);
-  std::string end = text_.substr(text_.size() - unit);
-  text_.resize(text_.size() - unit);
-  completed(std::move(done.front()));
-  last_->end = std::move(end);
+  completed(std::move(done.front()), next_ - unit);
+  last_->place.end = unit;
+  lastEndsInCr_ = piece.text.back() == '\r';
 }
 
-void LogReader::completed(CsvReader::Record cells) {
+// textEnd: where the record's text ends in the file.
+void LogReader::completed(CsvReader::Record cells, std::size_t textEnd) {
   ReadRecord record;
   record.cells = std::move(cells);
-  record.text = std::move(text_);
-  text_.clear();
+  record.place.at = inRecord_ ? recordAt_ : textEnd;
+  record.place.text = textEnd - record.place.at;
   inRecord_ = false;
   last_ = std::move(record);
 }

@@ -7,9 +7,9 @@
 // format) are refused.
 //
 // A record's bytes are its text, its line end, and the empty lines after it
-// up to the next record. The bytes before the first record (empty lines)
-// are the log's leading bytes. Fed in any pieces, the reader gives the same
-// records.
+// up to the next record, told by where they are in the file rather than
+// copied. The bytes before the first record (empty lines) are the log's
+// leading bytes. Fed in any pieces, the reader gives the same records.
 
 #include <cstddef>
 #include <memory>
@@ -31,11 +31,19 @@ class NotALog : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where a record's bytes are in the file, counted from the file's first
+// byte (a byte order mark's included): its text, its line end and the empty
+// lines after it, one right after the other.
+struct Place {
+  std::size_t at = 0;     // its first byte
+  std::size_t text = 0;   // the bytes of its text, its line end left out
+  std::size_t end = 0;    // of its line end ("\r\n", "\n", "\r"), none at the end of the file
+  std::size_t after = 0;  // of the empty lines that follow it
+};
+
 struct ReadRecord {
   std::vector<std::string> cells;  // in UTF-8, exactly as written, quotes undone
-  std::string text;   // its bytes in the file, its line end left out
-  std::string end;    // its line end's bytes ("\r\n", "\n", "\r"), none at the end of the file
-  std::string after;  // the bytes of the empty lines that follow it
+  Place place;
   // Every cell empty: a line of delimiters, which is no run.
   bool blank() const;
 };
@@ -72,7 +80,7 @@ class LogReader {
   void cut(bool atEnd);
   void start();
   void read(Piece piece);
-  void completed(CsvReader::Record cells);
+  void completed(CsvReader::Record cells, std::size_t textEnd);
 
   std::optional<char> givenDelimiter_;
   char delimiter_ = ',';
@@ -84,8 +92,10 @@ class LogReader {
   std::vector<Piece> held_;  // pieces read before the delimiter is known
   std::string heldText_;     // their text
   std::unique_ptr<CsvReader> csv_;
-  bool inRecord_ = false;  // a record begun and not yet ended
-  std::string text_;       // the bytes of that record so far
+  std::size_t next_ = 0;      // where the next piece read begins in the file
+  bool inRecord_ = false;     // a record begun and not yet ended
+  std::size_t recordAt_ = 0;  // where that record begins
+  bool lastEndsInCr_ = false;  // the last record's line end is a carriage return (a line feed may follow)
   std::string leading_;
   std::vector<ReadRecord> records_;
   std::optional<ReadRecord> last_;  // whole but for the empty lines after it

@@ -41,21 +41,21 @@ QByteArray hashOf(std::string_view bytes) {
                                   QCryptographicHash::Sha256);
 }
 
-// The file's bytes, read in pieces that progress follows.
-QByteArray readWhole(const QString& path, const runlog::Progress& progress) {
+// The file's bytes, read in pieces that progress follows, into the string
+// the log then keeps.
+std::string readWhole(const QString& path, const runlog::Progress& progress) {
   constexpr qint64 kPiece = 1 << 20;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw LogDocument::Unreadable(file.errorString().toStdString());
   const auto total = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(total));
+  std::string bytes;
+  bytes.reserve(total);
   while (!file.atEnd()) {
     const QByteArray piece = file.read(kPiece);
     if (file.error() != QFileDevice::NoError) throw LogDocument::Unreadable(file.errorString().toStdString());
     if (piece.isEmpty()) break;
-    bytes += piece;
-    const auto done = static_cast<std::size_t>(bytes.size());
-    if (progress && !progress(done, std::max(total, done))) throw runlog::Cancelled{};
+    bytes.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+    if (progress && !progress(bytes.size(), std::max(total, bytes.size()))) throw runlog::Cancelled{};
   }
   return bytes;
 }
@@ -72,10 +72,9 @@ void LogDocument::push(const QString& what, std::function<void()> redo, std::fun
 
 LogDocument::Read LogDocument::read(const QString& path, const runlog::Progress& reading,
                                     const runlog::Progress& parsing) {
-  const QByteArray bytes = readWhole(path, reading);
-  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  Read read{runlog::readLog(text, std::nullopt, parsing), hashOf(text)};
-  return read;
+  std::string bytes = readWhole(path, reading);
+  QByteArray hash = hashOf(bytes);
+  return {runlog::readLog(std::move(bytes), std::nullopt, parsing), std::move(hash)};
 }
 
 LogDocument::Computed LogDocument::mapped(const Log& log, const runlog::MappingSettings& settings,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,19 @@ TEST_P(AFile, IsWrittenBackAsItCameButForTheCellEdited) {
   record[c.cell] = before;
   results[c.run - 1] = mapping.compute(record, c.notation);
   EXPECT_EQ(writeLog(log, mapping, results), file);
+}
+
+// A copy of the log read writes the file back as it came, the log read and
+// the bytes it was read from gone.
+TEST_P(AFile, IsWrittenBackByACopyOfItsLog) {
+  const FileCase& c = GetParam();
+  std::optional<Log> read = readLog(fileOf(c, c.text));
+  const Log copy = *read;
+  read.reset();
+  const Mapping mapping(tools::dyno::kTool, copy.header, {c.notation, {}, {}, {}});
+  std::vector<RowResult> results;
+  for (const Log::Record& record : copy.records) results.push_back(mapping.compute(record, c.notation));
+  EXPECT_EQ(writeLog(copy, mapping, results), fileOf(c, c.text));
 }
 
 // The batch reads each file as the same log in UTF-8.
