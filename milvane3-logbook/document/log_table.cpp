@@ -39,31 +39,8 @@ int LogTable::rowCount(const QModelIndex& parent) const { return parent.isValid(
 
 int LogTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : document_.columnCount(); }
 
-QVariant LogTable::extraCellData(int row, std::size_t cell, int role) const {
-  // A cell past the header's: shown where the row has one, marked strongly.
-  const runlog::Log::Record& record = document_.log().records[static_cast<std::size_t>(row)];
-  const runlog::RowResult& result = document_.result(row);
-  switch (role) {
-    case Qt::DisplayRole:
-      return cell < record.size() ? shown(record[cell]) : QString();
-    case Qt::EditRole:
-      return cell < record.size() ? text(record[cell]) : QString();
-    case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
-      return result.message().empty() ? QVariant() : QVariant(text(result.message()));
-    case Qt::BackgroundRole:
-      return cell < record.size() ? QVariant(QColor(220, 40, 40, 150)) : QVariant();
-    default:
-      return {};
-  }
-}
-
 QVariant LogTable::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const auto column = static_cast<std::size_t>(index.column());
-  const runlog::Mapping& mapping = document_.mapping();
-  if (column >= mapping.columns().size()) return extraCellData(index.row(), *document_.cellOfColumn(index.column()), role);
-  const runlog::RowResult& result = document_.result(index.row());
   switch (role) {
     case Qt::DisplayRole:
       return shown(document_.cellText(index.row(), index.column()));
@@ -71,18 +48,38 @@ QVariant LogTable::data(const QModelIndex& index, int role) const {
       return text(document_.cellText(index.row(), index.column()));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-      if (result.message().empty()) return {};
-      return result.where.empty() ? text(result.message()) : text(result.where) + QStringLiteral(": ") + text(result.message());
-    case Qt::BackgroundRole: {
-      if (result.message().empty()) return {};
-      // Translucent, so that it reads on a light and a dark palette alike.
-      const runlog::Mapping::Column& kind = mapping.columns()[column];
-      const bool failed = kind.kind == Kind::Own && result.failedCell == kind.index;
-      return QColor(220, 40, 40, failed ? 150 : 50);
-    }
+      return message(index);
+    case Qt::BackgroundRole:
+      return shade(index);
     default:
       return {};
   }
+}
+
+QVariant LogTable::message(const QModelIndex& index) const {
+  const runlog::RowResult& result = document_.result(index.row());
+  if (result.message().empty()) return {};
+  // A cell past the header's says only the message: where it points is another cell.
+  const auto column = static_cast<std::size_t>(index.column());
+  if (result.where.empty() || column >= document_.mapping().columns().size()) return text(result.message());
+  return text(result.where) + QStringLiteral(": ") + text(result.message());
+}
+
+// Translucent, so that it reads on a light and a dark palette alike.
+QVariant LogTable::shade(const QModelIndex& index) const {
+  const auto column = static_cast<std::size_t>(index.column());
+  const runlog::Mapping& mapping = document_.mapping();
+  if (column >= mapping.columns().size()) {
+    // A cell past the header's, marked strongly where the row has one.
+    const std::size_t cell = *document_.cellOfColumn(index.column());
+    const bool has = cell < document_.log().records[static_cast<std::size_t>(index.row())].size();
+    return has ? QVariant(QColor(220, 40, 40, 150)) : QVariant();
+  }
+  const runlog::RowResult& result = document_.result(index.row());
+  if (result.message().empty()) return {};
+  const runlog::Mapping::Column& kind = mapping.columns()[column];
+  const bool failed = kind.kind == Kind::Own && result.failedCell == kind.index;
+  return QColor(220, 40, 40, failed ? 150 : 50);
 }
 
 QVariant LogTable::headerData(int section, Qt::Orientation orientation, int role) const {

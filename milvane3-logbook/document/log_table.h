@@ -28,7 +28,9 @@ class LogTable : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  private:
-  QVariant extraCellData(int row, std::size_t cell, int role) const;
+  // A run's message, as a cell's tooltip, and the shade of a cell of a run with one.
+  QVariant message(const QModelIndex& index) const;
+  QVariant shade(const QModelIndex& index) const;
 
   LogDocument& document_;
 };
